@@ -1,0 +1,34 @@
+#pragma once
+// The shared data-access routines every window uses.
+#include "data/database.h"
+
+class ComboBox;
+
+// One column of the first row that condition selects: "select ID," + column
+// + " from " + table + the normalised condition. "" when no row matches, when
+// the value is empty, and after a failure (whose box has been shown). The
+// caller's condition is left in its normalised form.
+QString queryOneValue(Database& db, const QString& table, const QString& column,
+                      BoundCondition& condition);
+// The same with a condition the caller does not keep.
+QString queryOneValue(Database& db, const QString& table, const QString& column,
+                      BoundCondition&& condition);
+
+// Turns a condition tail into a WHERE clause: a leading "and" (spaces ignored,
+// case-sensitive) becomes " where "; a tail whose first 5 bytes without
+// spaces are neither "where" nor "order" gets " where " in front. Only the
+// text changes.
+BoundCondition& normalizeWhereClause(BoundCondition& condition);
+
+// The one message box for database failures. Returns 0.
+int reportDatabaseError(Database& db, const QString& context = QString(),
+                        const QString& message = QString());
+// The text that box shows.
+QString databaseErrorText(const QString& context, const QString& message, const QString& error);
+
+// Fills combo from "select * from " + table [+ " where " + condition]: item
+// text from textColumn, item data from ID. A failed query leaves the combo
+// empty and shows nothing.
+void fillComboFromTable(Database& db, RecordSet& shared, const QString& table, ComboBox* combo,
+                        const QString& textColumn,
+                        const std::optional<BoundCondition>& condition = std::nullopt);

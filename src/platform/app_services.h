@@ -1,0 +1,36 @@
+#pragma once
+// Process-level services: the run directory, letting pending events run,
+// pauses, and the long-work bracket (a busy cursor while a fill runs).
+#include <QString>
+
+namespace app {
+
+// The executable's folder, without a final separator. Tests may point it at a
+// temporary folder with setRunDirectory.
+QString runDirectory();
+void setRunDirectory(const QString& folder);
+// runDirectory() + separator + name.
+QString runPath(const QString& name);
+
+void processEvents();
+void sleep(int milliseconds);
+
+}  // namespace app
+
+namespace ui {
+
+// Nestable: the busy cursor shows from the first begin to the matching last end.
+void beginLongWork();
+void endLongWork();
+int longWorkDepth();
+
+// Runs endLongWork on every path out of a scope.
+class LongWork {
+public:
+    LongWork() { beginLongWork(); }
+    ~LongWork() { endLongWork(); }
+    LongWork(const LongWork&) = delete;
+    LongWork& operator=(const LongWork&) = delete;
+};
+
+}  // namespace ui

@@ -1,0 +1,235 @@
+#pragma once
+// The controls the windows are built from, on Qt widgets. Each keeps the
+// semantics the windows rely on (captions, item data, page numbers, pictures
+// from bytes, a timer whose period 0 stops it).
+#include <QByteArray>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMovie>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <optional>
+
+class QBuffer;
+class QMenu;
+
+namespace control {
+
+// Moves and sizes a control; an omitted value stays.
+void move(QWidget* c, std::optional<int> left, std::optional<int> top = std::nullopt,
+          std::optional<int> width = std::nullopt, std::optional<int> height = std::nullopt);
+// Free text kept with a control.
+QString tag(const QWidget* c);
+void setTag(QWidget* c, const QString& tag);
+// Sets a control's place and size in its parent.
+void place(QWidget* c, int left, int top, int width, int height);
+
+}  // namespace control
+
+// A label with a caption.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+};
+
+// A single-line edit box; reports every key press with its key code
+// (Enter and Return both report 13).
+class EditBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EditBox(QWidget* parent = nullptr);
+    // Every character shows as "*".
+    void setMasked(bool masked);
+    // Left and right inner margins in pixels (the edit-margin message).
+    void setMargins(int left, int right);
+signals:
+    void keyPressed(int key);
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A combo box whose items carry an integer.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+    void addItemWithData(const QString& text, int data) { addItem(text, data); }
+    void insertItemWithData(int position, const QString& text, int data) { insertItem(position, text, data); }
+    int itemDataInt(int index) const;
+    // The index of the item whose text equals text exactly, -1 when none.
+    int findItem(const QString& text) const;
+    // Opens the list (the drop-down message).
+    void openList() { showPopup(); }
+signals:
+    // The user picked an item from the list.
+    void listItemSelected(int index);
+};
+
+// A flat button with a caption.
+class StyledButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit StyledButton(QWidget* parent = nullptr);
+    void setCaption(const QString& caption) { setText(caption); }
+    QString caption() const { return text(); }
+};
+
+// A picture box fed with picture bytes; animated pictures play when animate is on.
+class PictureBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void setPicture(const QByteArray& bytes);
+    QByteArray picture() const { return bytes_; }
+    void setAnimate(bool on);
+    bool isAnimating() const;
+signals:
+    void leftButtonPressed();
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+private:
+    QByteArray bytes_;
+    QBuffer* buffer_ = nullptr;
+    QMovie* movie_ = nullptr;
+};
+
+// A canvas that draws a picture at its top left and hosts child controls.
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& picture);
+    QPixmap picture() const { return picture_; }
+protected:
+    void paintEvent(QPaintEvent* event) override;
+private:
+    QPixmap picture_;
+};
+
+// A plain container.
+class Panel : public QFrame {
+    Q_OBJECT
+public:
+    explicit Panel(QWidget* parent = nullptr);
+};
+
+// A box showing an address that opens in the system web browser when pressed.
+class HyperlinkBox : public QLabel {
+    Q_OBJECT
+public:
+    explicit HyperlinkBox(QWidget* parent = nullptr);
+    void setTarget(const QString& target);
+    QString target() const { return target_; }
+signals:
+    void leftButtonPressed();
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+private:
+    QString target_;
+};
+
+// A timer; period 0 stops it.
+class Timer : public QTimer {
+    Q_OBJECT
+public:
+    explicit Timer(QObject* parent = nullptr);
+    void setPeriod(int milliseconds);
+    int period() const { return isActive() ? interval() : 0; }
+};
+
+// A read-only text box filled from GBK bytes; shown in the program's monospace
+// font so that aligned tables line up (a Chinese glyph is two Latin cells).
+class HypertextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit HypertextBox(QWidget* parent = nullptr);
+    void setContent(const QByteArray& gbkBytes);
+    QByteArray content() const { return content_; }
+signals:
+    void rightButtonPressed(int x, int y);
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+private:
+    QByteArray content_;
+};
+
+// An editable text box that keeps its text (the detail text is built in it).
+class StyledEditBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit StyledEditBox(QWidget* parent = nullptr);
+    QString text() const { return toPlainText(); }
+    void setText(const QString& t) { setPlainText(t); }
+signals:
+    void rightButtonPressed(int x, int y);
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+// A vertical bar the user drags sideways; reports the new left edge.
+class SplitterBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplitterBar(QWidget* parent = nullptr);
+signals:
+    void dragged(int newLeft);
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+private:
+    int grabX_ = -1;
+};
+
+// A tab strip whose pages carry an integer number and can be locked.
+class AdvancedTabControl : public QTabBar {
+    Q_OBJECT
+public:
+    explicit AdvancedTabControl(QWidget* parent = nullptr);
+    int addPage(const QString& caption) { return addTab(caption); }
+    void setPageCaption(int page, const QString& caption) { setTabText(page, caption); }
+    QString pageCaption(int page) const { return tabText(page); }
+    void setPageNumber(int page, int number);
+    // 0 for a page that has no number.
+    int pageNumber(int page) const;
+    int currentPage() const { return currentIndex(); }
+    void setCurrentPage(int page) { setCurrentIndex(page); }
+    void setPageLocked(int page, bool locked) { setTabEnabled(page, !locked); }
+signals:
+    void pageChanged(int page);
+};
+
+// The balloon tip: a tool tip shown at a screen position.
+class BalloonTip : public QObject {
+    Q_OBJECT
+public:
+    explicit BalloonTip(QWidget* owner);
+    void show(int x, int y, const QString& text, int timeout = -1);
+    QString lastText() const { return lastText_; }
+private:
+    QWidget* owner_;
+    QString lastText_;
+};
+
+namespace menu {
+// Pops a menu up at the mouse pointer without blocking.
+void popup(QWidget* window, QMenu* m);
+}  // namespace menu
+
+namespace mouse {
+int x();
+int y();
+}  // namespace mouse
+
+namespace fonts {
+// The monospace font whose Chinese glyphs are two Latin cells wide.
+QFont monospace(int pointSize = 10);
+}  // namespace fonts

@@ -1,0 +1,17 @@
+#pragma once
+// Whole-file operations.
+#include <QByteArray>
+#include <QString>
+
+namespace file {
+
+bool exists(const QString& path);
+// The whole file; an empty array when it cannot be read.
+QByteArray read(const QString& path, bool* ok = nullptr);
+// Writes the whole file, replacing an existing one. False when it fails.
+bool write(const QString& path, const QByteArray& bytes);
+// Copies source over target (an existing target is replaced).
+bool copy(const QString& source, const QString& target);
+bool remove(const QString& path);
+
+}  // namespace file

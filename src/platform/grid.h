@@ -1,0 +1,89 @@
+#pragma once
+// The grid control the program's lists and sub-tables are built on.
+// Row 0 is the header (the column captions); rowCount() counts it, so a grid
+// with only its header has a row count of 1. Columns count from 0. A block is
+// given by its first row and column and its far corner; passing the row count
+// and column count as the far corner means the whole grid.
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace grid {
+enum CellKind { Text = 1, Kind3 = 3, Check = 5 };
+}
+
+// A widget that wraps a QTableWidget: the table's own header is row 0.
+class Grid : public QWidget {
+    Q_OBJECT
+public:
+    explicit Grid(QWidget* parent = nullptr);
+
+    // The Qt table inside, for tests and for styling.
+    QTableWidget* table() const { return table_; }
+
+    // Counts the header row. Setting 1 removes every data row (the captions
+    // stay); setting it higher appends empty rows.
+    int rowCount() const;
+    void setRowCount(int rows);
+    int columnCount() const;
+    void setColumnCount(int columns);
+
+    // Height of a data row.
+    int rowHeight() const;
+    void setDataRowHeight(int height);
+    // Row 0 sets the header's height; other rows set that row's height.
+    void setRowHeight(int row, int height);
+
+    // Width 0 hides a column; columnWidth of a hidden column is 0.
+    void setColumnWidth(int column, int width);
+    int columnWidth(int column) const;
+
+    // kind 1 writes text (value converted to text), kind 5 a check box from a bool.
+    void setCell(int row, int column, int kind, const QVariant& value);
+    void setCell(int row, int column, const QString& value) { setCell(row, column, grid::Text, value); }
+    // A QString for a text cell, a bool for a check-box cell; an invalid
+    // QVariant outside the grid.
+    QVariant getCell(int row, int column) const;
+    QString cellText(int row, int column) const;
+
+    void setCellKind(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind);
+    void setColumnKind(int column, int kind);
+    int cellKind(int row, int column) const;
+    void setReadOnly(int firstRow, int firstColumn, int lastRow, int lastColumn, bool readOnly);
+    bool isCellReadOnly(int row, int column) const;
+    void setFontSize(int firstRow, int firstColumn, int lastRow, int lastColumn, int size);
+    int cellFontSize(int row, int column) const;
+    void applyHeaderOption(int firstRow, int firstColumn, int lastRow, int lastColumn, int option);
+
+    // The cursor's row (0 or less: no data row is current) and column.
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int column);
+
+    void addRow();
+    void deleteRow(int row);
+
+    // Prints through the print dialog of the dialog seam.
+    bool print();
+
+signals:
+    void cursorMoved(int row, int column);
+    void rightButtonPressed(int x, int y, int keys);
+    void doubleClicked(int row, int column);
+    void keyPressed(int key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTableWidget* table_;
+    QTableWidgetItem* headerItem(int column) const;
+    QTableWidgetItem* itemAt(int row, int column) const;
+    QTableWidgetItem* ensureItem(int row, int column);
+    void clampBlock(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const;
+    QVector<int> hiddenWidths_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// Windows of the program. A window is built in code by its subclass, gets its
+// created handler inside load(), its size-changed handler on every resize and
+// its about-to-be-destroyed handler once, when it is destroyed (by code or by
+// the user closing it).
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QEventLoop;
+
+class Window : public QWidget {
+    Q_OBJECT
+public:
+    // The form size and place; the subclass builds its controls in its
+    // constructor with the places and sizes of its form.
+    Window(int left, int top, int width, int height);
+    ~Window() override;
+
+    // Shows the window (unless it was made invisible before), running
+    // onCreated() inside. Modal: returns once the window is destroyed; not
+    // modal: returns at once. An owner keeps the window above it.
+    void load(QWidget* owner = nullptr, bool modal = false);
+    // Runs onAboutToBeDestroyed(), hides the window, ends a modal load and
+    // deletes the object later. Safe to call twice.
+    void destroyWindow();
+    bool isLoaded() const { return loaded_; }
+
+    int clientWidth() const { return width(); }
+    int clientHeight() const { return height(); }
+
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+    QString caption() const { return windowTitle(); }
+    // 0: no border and no caption bar.
+    void setBorderStyle(int style);
+
+    QString tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+signals:
+    void destroyed_();
+
+protected:
+    virtual void onCreated() {}
+    virtual void onSizeChanged() {}
+    virtual void onAboutToBeDestroyed() {}
+
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool loaded_ = false;
+    bool destroying_ = false;
+    bool creating_ = false;
+    QString tag_;
+    QEventLoop* modalLoop_ = nullptr;
+};
+
+namespace window {
+// True while w exists and is loaded.
+inline bool isLoaded(const QPointer<Window>& w) { return w && w->isLoaded(); }
+}  // namespace window

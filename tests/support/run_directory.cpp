@@ -1,0 +1,31 @@
+#include "run_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/app_services.h"
+
+namespace testing_support {
+
+TempRunDirectory::TempRunDirectory() : previous_(app::runDirectory()) {
+    EXPECT_TRUE(dir_.isValid());
+    app::setRunDirectory(dir_.path());
+}
+
+TempRunDirectory::~TempRunDirectory() { app::setRunDirectory(previous_); }
+
+QString TempRunDirectory::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+QString TempRunDirectory::deliveredDatabase() { return QStringLiteral(QM_DELIVERED_DB); }
+
+QString TempRunDirectory::copyDeliveredDatabase() const {
+    const QString target = file("qvdata.kdb");
+    QFile::remove(target);
+    EXPECT_TRUE(QFile::copy(deliveredDatabase(), target)) << "copy of " << QM_DELIVERED_DB;
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return target;
+}
+
+}  // namespace testing_support
