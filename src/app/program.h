@@ -12,3 +12,8 @@ std::function<Window*()> mainWindowFactory();
 // Builds the program state, opens the login window and runs the message loop.
 // Returns the exit code (0).
 int runProgram();
+
+class QString;
+// The maker's web address: sys.ini [网站] 地址 in the run directory, "" when
+// absent (an empty address opens nothing).
+QString makerWebAddress();

@@ -1,1 +1,4 @@
-// placeholder
+// Stand-in until the drawing windows land.
+#include "browse/drawings.h"
+
+void viewRecordDrawings(Window*, Grid*) {}

@@ -12,6 +12,11 @@ void setRunDirectory(const QString& folder);
 // runDirectory() + separator + name.
 QString runPath(const QString& name);
 
+// Call before the QApplication is made: shares OpenGL contexts for the HTML
+// browser, and switches the browser's sandbox off only when the process runs
+// as root (the browser refuses to start as root otherwise).
+void prepareBeforeApplication();
+
 void processEvents();
 void sleep(int milliseconds);
 

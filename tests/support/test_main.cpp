@@ -3,8 +3,11 @@
 
 #include <QApplication>
 
+#include "platform/app_services.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::prepareBeforeApplication();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
