@@ -13,6 +13,14 @@ std::function<Window*()> mainWindowFactory();
 // Returns the exit code (0).
 int runProgram();
 
+// Ends the program from inside a handler: the message loop stops and
+// runProgram returns code, after the remaining windows are destroyed and the
+// program state is released.
+void endProgram(int code);
+// Tests: while a hook is set, endProgram calls it instead of stopping the
+// message loop. An empty function removes the hook.
+void setEndProgramHook(std::function<void(int code)> hook);
+
 class QString;
 // The maker's web address: sys.ini [网站] 地址 in the run directory, "" when
 // absent (an empty address opens nothing).

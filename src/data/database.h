@@ -53,6 +53,8 @@ public:
     std::optional<qint64> countRows(const QString& sql, const QVariantList& values = {});
     QString lastError() const { return lastError_; }
     qint64 lastInsertId() const;
+    // Rows changed by the last INSERT or UPDATE on this connection.
+    qint64 changes() const;
 
     void beginBatch();
     void commitBatch();
@@ -88,6 +90,8 @@ public:
     bool isOpen() const { return open_; }
     int rowCount() const { return rows_.size(); }
     bool nextRow();
+    // Makes row 1 current again; false when there are no rows.
+    bool moveFirst();
     // The current row's column as text; "" for NULL or an unknown column.
     QString readText(const QString& column) const;
     // The current row's column as a 32-bit integer; 0 for NULL or unknown.

@@ -17,7 +17,15 @@
 #include <optional>
 
 class QBuffer;
+class QKeyEvent;
 class QMenu;
+
+namespace keys {
+// The key code that handlers receive: the Windows virtual-key code of the key
+// (Enter and Return 13, Escape 27, arrows 37 to 40, letters their capital,
+// digits their character, F1 112 ...); other keys give Qt's key value.
+int code(const QKeyEvent* event);
+}  // namespace keys
 
 namespace control {
 
@@ -95,7 +103,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 private:
+    void showPicture();
     QByteArray bytes_;
+    bool animate_ = false;
     QBuffer* buffer_ = nullptr;
     QMovie* movie_ = nullptr;
 };
@@ -165,12 +175,16 @@ class StyledEditBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit StyledEditBox(QWidget* parent = nullptr);
-    QString text() const { return toPlainText(); }
-    void setText(const QString& t) { setPlainText(t); }
+    // The text exactly as set ("\r\n" line ends included) until the user edits it.
+    QString text() const { return text_; }
+    void setText(const QString& t);
 signals:
     void rightButtonPressed(int x, int y);
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+private:
+    QString text_;
+    bool setting_ = false;
 };
 
 // A vertical bar the user drags sideways; reports the new left edge.
@@ -203,6 +217,9 @@ public:
     int currentPage() const { return currentIndex(); }
     void setCurrentPage(int page) { setCurrentIndex(page); }
     void setPageLocked(int page, bool locked) { setTabEnabled(page, !locked); }
+    // 0 when the page can be opened.
+    int isPageLocked(int page) const { return isTabEnabled(page) ? 0 : 1; }
+    int pageCount() const { return count(); }
 signals:
     void pageChanged(int page);
 };

@@ -39,6 +39,10 @@ public:
     virtual bool print(QWidget* what) = 0;
 };
 
+// A filter in the form "description|pattern" (pairs may repeat, patterns
+// joined by ";") in Qt's form "description (pattern)", pairs joined by ";;".
+QString qtFileFilter(const QString& filter);
+
 // The prompts in use; never null.
 Prompts& prompts();
 // Installs p (not owned) in place of the real dialogs; nullptr restores them.
@@ -64,9 +68,12 @@ inline bool startProgram(const QString& program, const QStringList& arguments = 
 }
 }  // namespace shell
 
-namespace link {
-// An empty target opens nothing.
-inline void open(const QString& target) {
-    if (!target.isEmpty()) dialog::prompts().openLink(target);
-}
-}  // namespace link
+// A struct with a static member instead of a namespace: the C library already
+// declares a function named link, and a namespace of that name cannot coexist
+// with it. Callers write link::open(target) all the same.
+struct link {
+    // An empty target opens nothing.
+    static void open(const QString& target) {
+        if (!target.isEmpty()) dialog::prompts().openLink(target);
+    }
+};

@@ -5,10 +5,12 @@
 
 namespace file {
 
+// True when a file (or folder) is at path.
 bool exists(const QString& path);
 // The whole file; an empty array when it cannot be read.
 QByteArray read(const QString& path, bool* ok = nullptr);
-// Writes the whole file, replacing an existing one. False when it fails.
+// Writes the whole file, replacing an existing one. False when it fails; a
+// failed write leaves the old file as it was.
 bool write(const QString& path, const QByteArray& bytes);
 // Copies source over target (an existing target is replaced).
 bool copy(const QString& source, const QString& target);

@@ -4,6 +4,13 @@
 // with only its header has a row count of 1. Columns count from 0. A block is
 // given by its first row and column and its far corner; passing the row count
 // and column count as the far corner means the whole grid.
+//
+// Rows added later (addRow, a higher row count) take the read-only state and
+// font of the row above; on a grid that holds only its header they take the
+// state that the last setReadOnly / setFontSize on that column's data rows
+// gave (on a new grid: editable, unless setNewRowsReadOnly says otherwise, and
+// the grid's font), and the kind given by setColumnKind or by a setCellKind
+// that reached the last row.
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -53,6 +60,9 @@ public:
     void setColumnKind(int column, int kind);
     int cellKind(int row, int column) const;
     void setReadOnly(int firstRow, int firstColumn, int lastRow, int lastColumn, bool readOnly);
+    // What rows added to a header-only grid get from now on, in every column
+    // (a window's list that the user never types into sets it once).
+    void setNewRowsReadOnly(bool readOnly);
     bool isCellReadOnly(int row, int column) const;
     void setFontSize(int firstRow, int firstColumn, int lastRow, int lastColumn, int size);
     int cellFontSize(int row, int column) const;
@@ -80,7 +90,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a cell of a newly added row gets, per column.
+    struct NewCell {
+        int kind = grid::Text;
+        bool readOnly = false;
+        int fontSize = 0;  // 0: the grid's own font
+    };
+
     QTableWidget* table_;
+    QVector<NewCell> newCells_;
+    bool newRowsReadOnly_ = false;
+    void fillNewRow(int tableRow);
+    QTableWidgetItem* newItem(const NewCell& cell) const;
+    bool blockReachesLastRow(int firstRow, int lastRow) const;
     QTableWidgetItem* headerItem(int column) const;
     QTableWidgetItem* itemAt(int row, int column) const;
     QTableWidgetItem* ensureItem(int row, int column);

@@ -19,7 +19,9 @@ public:
 
     // Shows the window (unless it was made invisible before), running
     // onCreated() inside. Modal: returns once the window is destroyed; not
-    // modal: returns at once. An owner keeps the window above it.
+    // modal: returns at once. An owner keeps the window above it. After a
+    // modal load returns the object still exists until control goes back to
+    // the event loop, unless its owner was deleted meanwhile.
     void load(QWidget* owner = nullptr, bool modal = false);
     // Runs onAboutToBeDestroyed(), hides the window, ends a modal load and
     // deletes the object later. Safe to call twice.
@@ -37,6 +39,10 @@ public:
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
+    // Before load (and inside the created handler) this only records whether
+    // load shows the window; afterwards it shows or hides it as usual.
+    void setVisible(bool visible) override;
+
 signals:
     void destroyed_();
 
@@ -53,10 +59,15 @@ private:
     bool destroying_ = false;
     bool creating_ = false;
     QString tag_;
+    bool created_ = false;          // onCreated() has run
+    bool shownAtLoad_ = true;       // false once hidden by code before load
+    bool changingFlags_ = false;    // Qt hides the window while its flags change
     QEventLoop* modalLoop_ = nullptr;
 };
 
 namespace window {
 // True while w exists and is loaded.
 inline bool isLoaded(const QPointer<Window>& w) { return w && w->isLoaded(); }
+template <class W>
+inline bool isLoaded(const QPointer<W>& w) { return w && w->isLoaded(); }
 }  // namespace window

@@ -4,6 +4,27 @@
 
 namespace testing_support {
 
+namespace {
+Prompt makePrompt(const QString& kind, const QString& text, dialog::Buttons buttons = dialog::Buttons::Ok,
+                  const QString& title = QString(), int mode = 0) {
+    Prompt p;
+    p.kind = kind;
+    p.text = text;
+    p.buttons = buttons;
+    p.title = title;
+    p.mode = mode;
+    return p;
+}
+Answer makeAnswer(const QString& kind, dialog::Button button, bool accepted, const QString& value) {
+    Answer a;
+    a.kind = kind;
+    a.button = button;
+    a.accepted = accepted;
+    a.value = value;
+    return a;
+}
+}  // namespace
+
 ScriptedPrompts::ScriptedPrompts() { dialog::install(this); }
 
 ScriptedPrompts::~ScriptedPrompts() {
@@ -12,31 +33,31 @@ ScriptedPrompts::~ScriptedPrompts() {
 }
 
 ScriptedPrompts& ScriptedPrompts::answerMessage(dialog::Button button) {
-    answers_.push_back({"message", button, true, {}});
+    answers_.push_back(makeAnswer("message", button, true, QString()));
     return *this;
 }
 ScriptedPrompts& ScriptedPrompts::answerInput(bool ok, const QString& text) {
-    answers_.push_back({"input", dialog::Button::Ok, ok, text});
+    answers_.push_back(makeAnswer("input", dialog::Button::Ok, ok, text));
     return *this;
 }
 ScriptedPrompts& ScriptedPrompts::answerFile(const QString& path) {
-    answers_.push_back({"file", dialog::Button::Ok, !path.isEmpty(), path});
+    answers_.push_back(makeAnswer("file", dialog::Button::Ok, !path.isEmpty(), path));
     return *this;
 }
 ScriptedPrompts& ScriptedPrompts::answerFolder(const QString& folder) {
-    answers_.push_back({"folder", dialog::Button::Ok, true, folder});
+    answers_.push_back(makeAnswer("folder", dialog::Button::Ok, true, folder));
     return *this;
 }
 ScriptedPrompts& ScriptedPrompts::allowLink() {
-    answers_.push_back({"link", dialog::Button::Ok, true, {}});
+    answers_.push_back(makeAnswer("link", dialog::Button::Ok, true, QString()));
     return *this;
 }
 ScriptedPrompts& ScriptedPrompts::allowProgram(bool starts) {
-    answers_.push_back({"program", dialog::Button::Ok, starts, {}});
+    answers_.push_back(makeAnswer("program", dialog::Button::Ok, starts, QString()));
     return *this;
 }
 ScriptedPrompts& ScriptedPrompts::allowPrint(bool printed) {
-    answers_.push_back({"print", dialog::Button::Ok, printed, {}});
+    answers_.push_back(makeAnswer("print", dialog::Button::Ok, printed, QString()));
     return *this;
 }
 
@@ -63,7 +84,7 @@ bool ScriptedPrompts::take(const QString& kind, Answer& out, const QString& what
 }
 
 dialog::Button ScriptedPrompts::messageBox(const QString& text, dialog::Buttons buttons, const QString& title) {
-    seen_.push_back({"message", text, buttons, title});
+    seen_.push_back(makePrompt("message", text, buttons, title));
     Answer a;
     if (!take("message", a, text))
         return buttons == dialog::Buttons::YesNo ? dialog::Button::No
@@ -74,7 +95,7 @@ dialog::Button ScriptedPrompts::messageBox(const QString& text, dialog::Buttons 
 
 bool ScriptedPrompts::inputBox(const QString& prompt, const QString& title, const QString& initial,
                                QString& answer, int mode) {
-    Prompt p{"input", prompt, dialog::Buttons::OkCancel, title, mode};
+    Prompt p = makePrompt("input", prompt, dialog::Buttons::OkCancel, title, mode);
     p.arguments << initial;
     seen_.push_back(p);
     Answer a;
@@ -84,7 +105,7 @@ bool ScriptedPrompts::inputBox(const QString& prompt, const QString& title, cons
 }
 
 bool ScriptedPrompts::openFile(dialog::FileDialog& request) {
-    Prompt p{"file", request.title};
+    Prompt p = makePrompt("file", request.title);
     p.file = request;
     seen_.push_back(p);
     Answer a;
@@ -94,20 +115,20 @@ bool ScriptedPrompts::openFile(dialog::FileDialog& request) {
 }
 
 QString ScriptedPrompts::chooseFolder(const QString& title) {
-    seen_.push_back({"folder", title});
+    seen_.push_back(makePrompt("folder", title));
     Answer a;
     if (!take("folder", a, title)) return QString();
     return a.value;
 }
 
 void ScriptedPrompts::openLink(const QString& target) {
-    seen_.push_back({"link", target});
+    seen_.push_back(makePrompt("link", target));
     Answer a;
     take("link", a, target);
 }
 
 bool ScriptedPrompts::startProgram(const QString& program, const QStringList& arguments) {
-    Prompt p{"program", program};
+    Prompt p = makePrompt("program", program);
     p.arguments = arguments;
     seen_.push_back(p);
     Answer a;
@@ -115,7 +136,7 @@ bool ScriptedPrompts::startProgram(const QString& program, const QStringList& ar
 }
 
 bool ScriptedPrompts::print(QWidget*) {
-    seen_.push_back({"print", QString()});
+    seen_.push_back(makePrompt("print", QString()));
     Answer a;
     return take("print", a, "print") && a.accepted;
 }

@@ -1,0 +1,347 @@
+#include "platform/controls.h"
+
+#include <QBuffer>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QToolTip>
+
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace keys {
+
+int code(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;   // 65 .. 90
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;   // 48 .. 57
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return key;
+    }
+}
+
+}  // namespace keys
+
+namespace control {
+
+void move(QWidget* c, std::optional<int> left, std::optional<int> top, std::optional<int> width,
+          std::optional<int> height) {
+    if (!c) return;
+    c->move(left.value_or(c->x()), top.value_or(c->y()));
+    c->resize(width.value_or(c->width()), height.value_or(c->height()));
+}
+
+namespace {
+constexpr const char* kTagProperty = "qm_tag";
+}
+
+QString tag(const QWidget* c) {
+    if (!c) return {};
+    if (const auto* w = qobject_cast<const Window*>(c)) return w->tag();
+    return c->property(kTagProperty).toString();
+}
+
+void setTag(QWidget* c, const QString& tag) {
+    if (!c) return;
+    if (auto* w = qobject_cast<Window*>(c)) {
+        w->setTag(tag);
+        return;
+    }
+    c->setProperty(kTagProperty, tag);
+}
+
+void place(QWidget* c, int left, int top, int width, int height) {
+    if (!c) return;
+    c->move(left, top);
+    c->resize(width, height);
+}
+
+}  // namespace control
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+namespace {
+
+// Masked entries show "*" for every character, whatever the style's habit.
+class StarPasswordStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* starPasswordStyle() {
+    static QPointer<StarPasswordStyle> style;
+    if (!style) {
+        style = new StarPasswordStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
+EditBox::EditBox(QWidget* parent) : QLineEdit(parent) {}
+
+void EditBox::setMasked(bool masked) {
+    if (masked) setStyle(starPasswordStyle());
+    setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void EditBox::setMargins(int left, int right) { setTextMargins(left, 0, right, 0); }
+
+void EditBox::keyPressEvent(QKeyEvent* event) {
+    QPointer<EditBox> self(this);
+    emit keyPressed(keys::code(event));
+    if (self) QLineEdit::keyPressEvent(event);
+}
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, &ComboBox::listItemSelected);
+}
+
+int ComboBox::itemDataInt(int index) const { return itemData(index).toInt(); }
+
+int ComboBox::findItem(const QString& text) const {
+    return findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+StyledButton::StyledButton(QWidget* parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
+
+void PictureBox::setPicture(const QByteArray& bytes) {
+    bytes_ = bytes;
+    showPicture();
+}
+
+void PictureBox::setAnimate(bool on) {
+    if (on == animate_ && (movie_ != nullptr) == on) return;
+    animate_ = on;
+    showPicture();
+}
+
+void PictureBox::showPicture() {
+    if (movie_) {
+        movie_->stop();
+        QLabel::setMovie(nullptr);
+        delete movie_;
+        movie_ = nullptr;
+    }
+    delete buffer_;
+    buffer_ = nullptr;
+
+    if (animate_ && !bytes_.isEmpty()) {
+        buffer_ = new QBuffer(this);
+        buffer_->setData(bytes_);
+        buffer_->open(QIODevice::ReadOnly);
+        movie_ = new QMovie(buffer_, QByteArray(), this);
+        if (movie_->isValid()) {
+            QLabel::setMovie(movie_);
+            movie_->start();
+            return;
+        }
+        delete movie_;
+        movie_ = nullptr;
+        delete buffer_;
+        buffer_ = nullptr;
+    }
+    QPixmap still;
+    if (!bytes_.isEmpty()) still.loadFromData(bytes_);
+    setPixmap(still);
+}
+
+bool PictureBox::isAnimating() const { return movie_ && movie_->state() == QMovie::Running; }
+
+void PictureBox::mousePressEvent(QMouseEvent* event) {
+    QPointer<PictureBox> self(this);
+    if (event->button() == Qt::LeftButton) emit leftButtonPressed();
+    if (self) QLabel::mousePressEvent(event);
+}
+
+Canvas::Canvas(QWidget* parent) : QWidget(parent) {}
+
+void Canvas::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void Canvas::paintEvent(QPaintEvent*) {
+    if (picture_.isNull()) return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+Panel::Panel(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
+
+HyperlinkBox::HyperlinkBox(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    setPalette(p);
+}
+
+void HyperlinkBox::setTarget(const QString& target) {
+    target_ = target;
+    setText(target);
+}
+
+void HyperlinkBox::mousePressEvent(QMouseEvent* event) {
+    QPointer<HyperlinkBox> self(this);
+    if (event->button() == Qt::LeftButton) emit leftButtonPressed();
+    if (self) QLabel::mousePressEvent(event);
+}
+
+Timer::Timer(QObject* parent) : QTimer(parent) {}
+
+void Timer::setPeriod(int milliseconds) {
+    if (milliseconds <= 0)
+        stop();
+    else
+        start(milliseconds);
+}
+
+HypertextBox::HypertextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    setFont(fonts::monospace());
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void HypertextBox::setContent(const QByteArray& gbkBytes) {
+    content_ = gbkBytes;
+    QString shown = text::fromGbk(gbkBytes);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(shown);
+}
+
+void HypertextBox::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    emit rightButtonPressed(event->pos().x(), event->pos().y());
+}
+
+StyledEditBox::StyledEditBox(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!setting_) text_ = toPlainText();
+    });
+}
+
+void StyledEditBox::setText(const QString& t) {
+    text_ = t;
+    setting_ = true;
+    setPlainText(t);
+    setting_ = false;
+}
+
+void StyledEditBox::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    emit rightButtonPressed(event->pos().x(), event->pos().y());
+}
+
+SplitterBar::SplitterBar(QWidget* parent) : QWidget(parent) { setCursor(Qt::SplitHCursor); }
+
+void SplitterBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) grabX_ = int(event->position().x());
+    QWidget::mousePressEvent(event);
+}
+
+void SplitterBar::mouseMoveEvent(QMouseEvent* event) {
+    if (grabX_ >= 0 && (event->buttons() & Qt::LeftButton)) {
+        const QPoint inParent = mapToParent(event->position().toPoint());
+        emit dragged(inParent.x() - grabX_);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void SplitterBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) grabX_ = -1;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SplitterBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+}
+
+AdvancedTabControl::AdvancedTabControl(QWidget* parent) : QTabBar(parent) {
+    connect(this, &QTabBar::currentChanged, this, &AdvancedTabControl::pageChanged);
+}
+
+void AdvancedTabControl::setPageNumber(int page, int number) { setTabData(page, number); }
+
+int AdvancedTabControl::pageNumber(int page) const { return tabData(page).toInt(); }
+
+BalloonTip::BalloonTip(QWidget* owner) : QObject(owner), owner_(owner) {}
+
+void BalloonTip::show(int x, int y, const QString& text, int timeout) {
+    lastText_ = text;
+    QToolTip::showText(QPoint(x, y), text, owner_, QRect(), timeout < 0 ? -1 : timeout);
+}
+
+namespace menu {
+
+void popup(QWidget*, QMenu* m) {
+    if (m) m->popup(QCursor::pos());
+}
+
+}  // namespace menu
+
+namespace mouse {
+int x() { return QCursor::pos().x(); }
+int y() { return QCursor::pos().y(); }
+}  // namespace mouse
+
+namespace fonts {
+
+QFont monospace(int pointSize) {
+    QFont f(QStringLiteral("WenQuanYi Micro Hei Mono"), pointSize);
+    f.setStyleHint(QFont::Monospace);
+    f.setFixedPitch(true);
+    return f;
+}
+
+}  // namespace fonts

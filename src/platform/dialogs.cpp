@@ -1,0 +1,184 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+
+namespace dialog {
+
+namespace {
+
+QWidget* activeParent() { return QApplication::activeWindow(); }
+
+QString captionOrName(const QString& title) {
+    if (!title.isEmpty()) return title;
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+// Line breaks as the program writes them ("\r\n") shown as plain breaks.
+QString plainLines(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// Drops final separators, keeping a root folder whole.
+QString withoutFinalSeparator(QString folder) {
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+}  // namespace
+
+// "description|pattern|description|pattern" as Qt's "description (pattern);;..."
+// with the patterns separated by blanks.
+QString qtFileFilter(const QString& filter) {
+    if (filter.isEmpty()) return {};
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString description = parts[i];
+        QString pattern = i + 1 < parts.size() ? parts[i + 1] : description;
+        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
+        pattern = pattern.simplified();
+        if (pattern.isEmpty()) pattern = QStringLiteral("*");
+        out << (description.isEmpty() ? pattern : description) + QStringLiteral(" (") + pattern +
+                   QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+class RealPrompts : public Prompts {
+public:
+    Button messageBox(const QString& text, Buttons buttons, const QString& title) override {
+        QMessageBox box(activeParent());
+        box.setWindowTitle(captionOrName(title));
+        box.setTextFormat(Qt::PlainText);
+        box.setText(plainLines(text));
+        box.setIcon(buttons == Buttons::OkInformation ? QMessageBox::Information : QMessageBox::NoIcon);
+        switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkInformation:
+            box.setStandardButtons(QMessageBox::Ok);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            break;
+        case Buttons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Cancel);
+            break;
+        case Buttons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        }
+        const int pressed = box.exec();
+        switch (pressed) {
+        case QMessageBox::Cancel: return Button::Cancel;
+        case QMessageBox::Yes: return Button::Yes;
+        case QMessageBox::No: return Button::No;
+        case QMessageBox::Ok: return Button::Ok;
+        default: break;
+        }
+        // Closed without a button: the answer that does not go on.
+        return buttons == Buttons::YesNo ? Button::No
+               : buttons == Buttons::OkCancel ? Button::Cancel
+                                               : Button::Ok;
+    }
+
+    bool inputBox(const QString& prompt, const QString& title, const QString& initial, QString& answer,
+                  int mode) override {
+        QInputDialog box(activeParent());
+        box.setInputMode(QInputDialog::TextInput);
+        box.setWindowTitle(captionOrName(title));
+        box.setLabelText(plainLines(prompt));
+        box.setTextValue(initial);
+        box.setTextEchoMode(mode == 4 ? QLineEdit::Password : QLineEdit::Normal);
+        if (box.exec() != QDialog::Accepted) return false;
+        answer = box.textValue();
+        return true;
+    }
+
+    bool openFile(FileDialog& request) override {
+        QString start = request.initialFolder;
+        if (!request.fileName.isEmpty()) {
+            start = QDir::isAbsolutePath(request.fileName) || start.isEmpty()
+                        ? request.fileName
+                        : QDir(start).filePath(request.fileName);
+        }
+        const QString filter = qtFileFilter(request.filter);
+        const QString chosen =
+            request.kind == 1
+                ? QFileDialog::getSaveFileName(activeParent(), request.title, start, filter)
+                : QFileDialog::getOpenFileName(activeParent(), request.title, start, filter);
+        if (chosen.isEmpty()) return false;
+        request.fileName = QDir::toNativeSeparators(chosen);
+        return true;
+    }
+
+    QString chooseFolder(const QString& title) override {
+        const QString folder = QFileDialog::getExistingDirectory(activeParent(), title);
+        if (folder.isEmpty()) return {};
+        return withoutFinalSeparator(QDir::toNativeSeparators(folder));
+    }
+
+    void openLink(const QString& target) override {
+        if (target.isEmpty()) return;
+        QDesktopServices::openUrl(QUrl::fromUserInput(target));
+    }
+
+    bool startProgram(const QString& program, const QStringList& arguments) override {
+        if (program.isEmpty()) return false;
+        return QProcess::startDetached(program, arguments);
+    }
+
+    bool print(QWidget* what) override {
+        if (!what) return false;
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog box(&printer, activeParent());
+        if (box.exec() != QDialog::Accepted) return false;
+        QPainter painter;
+        if (!painter.begin(&printer)) return false;
+        // The widget as it shows, scaled to fit the page and keeping its shape.
+        const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+        const QSize size = what->size();
+        if (size.width() > 0 && size.height() > 0) {
+            const double scale = std::min(double(page.width()) / size.width(),
+                                          double(page.height()) / size.height());
+            painter.scale(scale, scale);
+        }
+        what->render(&painter);
+        return painter.end();
+    }
+};
+
+Prompts* installed = nullptr;
+
+}  // namespace
+
+Prompts& prompts() {
+    static RealPrompts real;
+    return installed ? *installed : real;
+}
+
+void install(Prompts* p) { installed = p; }
+
+}  // namespace dialog

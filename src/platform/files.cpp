@@ -1,0 +1,59 @@
+#include "platform/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace file {
+
+bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+QByteArray read(const QString& path, bool* ok) {
+    QFile f(path);
+    if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        if (ok) *ok = false;
+        return {};
+    }
+    QByteArray bytes = f.readAll();
+    if (ok) *ok = f.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+bool write(const QString& path, const QByteArray& bytes) {
+    if (path.isEmpty()) return false;
+    // Written beside the target and renamed over it, so a failed write never
+    // leaves half a file behind.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool copy(const QString& source, const QString& target) {
+    if (source.isEmpty() || target.isEmpty()) return false;
+    const QFileInfo from(source);
+    if (!from.isFile()) return false;
+    // Copying a file onto itself keeps it as it is.
+    if (QFileInfo(target).exists() && from.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return true;
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    constexpr qint64 kChunk = 1 << 20;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(kChunk);
+        if (in.error() != QFileDevice::NoError || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+bool remove(const QString& path) { return !path.isEmpty() && QFile::remove(path); }
+
+}  // namespace file

@@ -1,0 +1,204 @@
+// The connection, the record set and the table cursor over small files.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "data/database.h"
+#include "data/fixture_db.h"
+#include "support/run_directory.h"
+
+using testing_support::makeDatabase;
+using testing_support::readBack;
+using testing_support::TempRunDirectory;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = run.file("qvdata.kdb");
+        makeDatabase(path,
+                     "create table t (ID integer primary key, A text, B text, N text, C text not null default '');"
+                     "insert into t (ID, A, B, N) values (1, 'one', '12', null);"
+                     "insert into t (ID, A, B, N) values (2, 'two', 'x7', 'n');"
+                     "insert into t (ID, A, B, N) values (3, 'it''s', '3.9', '');");
+        ASSERT_TRUE(db.open(path)) << db.lastError().toStdString();
+    }
+    TempRunDirectory run;
+    QString path;
+    Database db;
+};
+
+TEST(DatabaseOpen, MissingFileFailsAndIsNotCreated) {
+    TempRunDirectory run;
+    const QString path = run.file("qvdata.kdb");
+    for (bool writable : {true, false}) {
+        Database db;
+        EXPECT_FALSE(db.open(path, writable));
+        EXPECT_FALSE(db.isOpen());
+        EXPECT_FALSE(db.lastError().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+TEST(DatabaseOpen, FileThatIsNotADatabaseFailsAtOpen) {
+    TempRunDirectory run;
+    const QString path = run.file("qvdata.kdb");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Database db;
+    EXPECT_FALSE(db.open(path));
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_TRUE(db.lastError().contains("not a database")) << db.lastError().toStdString();
+}
+
+TEST(DatabaseOpen, ReadOnlyRefusesWrites) {
+    TempRunDirectory run;
+    const QString path = run.file("b.qvk");
+    makeDatabase(path, "create table xt (ID integer primary key, bulid text); insert into xt values (1, '090510');");
+    Database db;
+    ASSERT_TRUE(db.open(path, false));
+    EXPECT_FALSE(db.execute("update xt set bulid = ?", {QString("x")}));
+    EXPECT_FALSE(db.lastError().isEmpty());
+    EXPECT_EQ(readBack(path, "select bulid from xt"), "090510");
+}
+
+TEST_F(DatabaseTest, RecordSetCountsStepsAndReadsByName) {
+    RecordSet q;
+    ASSERT_TRUE(q.open("select * from t order by ID", QVariantList(), db));
+    EXPECT_EQ(q.rowCount(), 3);             // known before any row is read
+    EXPECT_EQ(q.readText("A"), QString());  // stands before row 1
+
+    ASSERT_TRUE(q.nextRow());
+    EXPECT_EQ(q.readText("A"), "one");
+    EXPECT_EQ(q.readText("ID"), "1");  // an integer read as text
+    EXPECT_EQ(q.readInt("ID"), 1);
+    EXPECT_EQ(q.readInt("B"), 12);  // a number held as text
+    EXPECT_EQ(q.readText("N"), QString());  // NULL
+    EXPECT_EQ(q.readInt("N"), 0);
+    EXPECT_EQ(q.readText("a"), QString());  // names are exact
+    EXPECT_EQ(q.readText("missing"), QString());
+
+    ASSERT_TRUE(q.nextRow());
+    EXPECT_EQ(q.readText("A"), "two");
+    EXPECT_EQ(q.readInt("B"), 0);  // not a number
+    ASSERT_TRUE(q.nextRow());
+    EXPECT_EQ(q.readText("A"), "it's");
+    EXPECT_EQ(q.readInt("B"), 3);  // truncated toward zero
+    EXPECT_FALSE(q.nextRow());
+    EXPECT_EQ(q.readText("A"), QString());
+    q.close();
+    EXPECT_FALSE(q.isOpen());
+
+    // Reopened after close, on another statement.
+    ASSERT_TRUE(q.open("select B as A, A from t where ID = ?", QVariantList{QString("2")}, db));
+    ASSERT_EQ(q.rowCount(), 1);
+    q.nextRow();
+    EXPECT_EQ(q.readText("A"), "x7");  // the first column of that name
+}
+
+TEST_F(DatabaseTest, FailedOpenLeavesTheSetClosedWithTheError) {
+    RecordSet q;
+    ASSERT_TRUE(q.open("select * from t", QVariantList(), db));
+    EXPECT_FALSE(q.open("select * from nosuch", QVariantList(), db));
+    EXPECT_FALSE(q.isOpen());
+    EXPECT_EQ(q.rowCount(), 0);
+    EXPECT_EQ(db.lastError(), "no such table: nosuch");
+    // One value too few or too many is refused rather than run half-bound.
+    EXPECT_FALSE(q.open("select * from t where A = ?", QVariantList(), db));
+    EXPECT_FALSE(q.open("select * from t where A = ?", {QString("a"), QString("b")}, db));
+}
+
+TEST_F(DatabaseTest, BoundValuesCompareLikeLiterals) {
+    ASSERT_TRUE(db.execute("insert into t (A, B) values (?, ?)", {QString("O'Brien \"x\""), qlonglong(5)}));
+    const qint64 id = db.lastInsertId();
+    EXPECT_EQ(id, 4);
+    RecordSet q;
+    // A row id given as decimal text selects that row; an apostrophe is data.
+    ASSERT_TRUE(q.open("select * from t where ID = ? and A = ?", {QString::number(id), QString("O'Brien \"x\"")}, db));
+    ASSERT_EQ(q.rowCount(), 1);
+    q.nextRow();
+    EXPECT_EQ(q.readText("B"), "5");
+    ASSERT_TRUE(q.open("select * from t where A like ?", QVariantList{QString("%'%")}, db));
+    EXPECT_EQ(q.rowCount(), 2);
+    // Text comes back as written, Chinese included.
+    ASSERT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("集成电路┲┱"), 1}));
+    EXPECT_EQ(readBack(path, "select A from t where ID = 1"), "集成电路┲┱");
+    EXPECT_EQ(db.changes(), 1);
+}
+
+TEST_F(DatabaseTest, CountRowsEqualsTheUnlimitedRowCount) {
+    db.beginBatch();
+    for (int i = 0; i < 40; ++i)
+        ASSERT_TRUE(db.execute("insert into t (A, B) values (?, ?)", {QString("row%1").arg(i), QString::number(i)}));
+    db.commitBatch();
+    struct Case {
+        QString sql;
+        QVariantList values;
+    } cases[] = {
+        {"select * from t", {}},
+        {"select ID,A from t where A like ? order by ID desc", {QString("%row1%")}},
+        {"select * from t where A = ?", {QString("none")}},
+    };
+    for (const auto& c : cases) {
+        RecordSet q;
+        ASSERT_TRUE(q.open(c.sql, c.values, db));
+        const auto n = db.countRows(c.sql, c.values);
+        ASSERT_TRUE(n.has_value()) << c.sql.toStdString();
+        EXPECT_EQ(*n, q.rowCount()) << c.sql.toStdString();
+    }
+    EXPECT_FALSE(db.countRows("select * from nosuch").has_value());
+}
+
+TEST_F(DatabaseTest, BatchCommitsAfterAFailedUpdate) {
+    db.beginBatch();
+    EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("first"), 1}));
+    EXPECT_FALSE(db.execute("update t set C = ? where ID = ?", {QVariant(), 2}));  // NOT NULL
+    EXPECT_FALSE(db.execute("update t set Missing = ?", {QString("x")}));
+    EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("third"), 3}));
+    db.commitBatch();
+    EXPECT_TRUE(sqlite3_get_autocommit(db.handle())) << "a batch stayed open";
+    // Another connection sees both writes.
+    EXPECT_EQ(readBack(path, "select A from t where ID = 1"), "first");
+    EXPECT_EQ(readBack(path, "select A from t where ID = 3"), "third");
+    // A commit with no batch running does nothing harmful.
+    db.commitBatch();
+    EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("later"), 2}));
+    EXPECT_EQ(readBack(path, "select A from t where ID = 2"), "later");
+}
+
+TEST_F(DatabaseTest, CompactCloseAndReopen) {
+    EXPECT_TRUE(db.compact());
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.execute("select 1"));
+    db.close();  // twice is harmless
+    ASSERT_TRUE(db.open(path));
+    RecordSet q;
+    ASSERT_TRUE(q.open("select * from t", QVariantList(), db));
+    EXPECT_EQ(q.rowCount(), 3);
+}
+
+TEST_F(DatabaseTest, TableCursorReadsTheFirstRow) {
+    TableCursor cursor;
+    ASSERT_TRUE(cursor.open("t", db));
+    cursor.moveFirst();
+    EXPECT_EQ(cursor.readField("A"), "one");
+    cursor.close();
+    EXPECT_FALSE(cursor.isOpen());
+    EXPECT_FALSE(cursor.open("nosuch", db));
+}
+
+TEST(BoundConditionJoin, JoinsTextsAndAppendsValues) {
+    BoundCondition a(" where A = ?", {QString("x")});
+    a += BoundCondition(" and B like ? order by ID", {QString("%y%")});
+    EXPECT_EQ(a.text, " where A = ? and B like ? order by ID");
+    EXPECT_EQ(a.values, (QVariantList{QString("x"), QString("%y%")}));
+    EXPECT_TRUE(BoundCondition().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+
+#include "platform/controls.h"
+#include "platform/text.h"
+#include "print_qt.h"
+
+namespace {
+
+void typeChinese(QWidget* w, const QString& text) {
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(w, &commit);
+}
+
+TEST(EditBox, ReportsEveryKeyWithEnterAs13AndStillTypes) {
+    EditBox box;
+    box.show();
+    QSignalSpy keys(&box, &EditBox::keyPressed);
+    QTest::keyClicks(&box, "ab");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&box, Qt::Key_Up);
+    ASSERT_EQ(keys.count(), 5);
+    EXPECT_EQ(keys[0][0].toInt(), 'A');
+    EXPECT_EQ(keys[2][0].toInt(), 13);
+    EXPECT_EQ(keys[3][0].toInt(), 13);
+    EXPECT_EQ(keys[4][0].toInt(), 38);
+    EXPECT_EQ(box.text(), "ab");  // keys are handled as usual after the report
+    typeChinese(&box, QStringLiteral("集成"));
+    EXPECT_EQ(box.text(), "ab集成");
+}
+
+TEST(EditBox, MaskedEntryAndMargins) {
+    EditBox box;
+    box.setMasked(true);
+    EXPECT_EQ(box.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(box.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &box), '*');
+    box.setText("secret");
+    EXPECT_EQ(box.text(), "secret");
+    box.setMasked(false);
+    EXPECT_EQ(box.echoMode(), QLineEdit::Normal);
+
+    box.setMargins(2, 22);
+    EXPECT_EQ(box.textMargins(), QMargins(2, 0, 22, 0));
+}
+
+TEST(ComboBox, FindsItemsExactlyAndCarriesData) {
+    ComboBox combo;
+    combo.addItemWithData(QStringLiteral("型号"), 11);
+    combo.addItemWithData(QStringLiteral("Model"), 12);
+    combo.insertItemWithData(0, QStringLiteral("所有字段"), 0);
+    EXPECT_EQ(combo.findItem(QStringLiteral("型号")), 1);
+    EXPECT_EQ(combo.findItem(QStringLiteral("Model")), 2);
+    EXPECT_EQ(combo.findItem(QStringLiteral("model")), -1);
+    EXPECT_EQ(combo.findItem(QStringLiteral("型")), -1);
+    EXPECT_EQ(combo.findItem(QStringLiteral("型号 ")), -1);
+    EXPECT_EQ(combo.findItem(QString()), -1);
+    EXPECT_EQ(combo.itemDataInt(2), 12);
+    EXPECT_EQ(combo.itemDataInt(9), 0);
+
+    QSignalSpy picked(&combo, &ComboBox::listItemSelected);
+    combo.setCurrentIndex(1);  // a change by code is no pick
+    EXPECT_EQ(picked.count(), 0);
+    emit combo.activated(2);  // what the list reports on a user's pick
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked[0][0].toInt(), 2);
+}
+
+TEST(Timer, PeriodZeroStops) {
+    Timer timer;
+    EXPECT_EQ(timer.period(), 0);
+    timer.setPeriod(500);
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(timer.period(), 500);
+    timer.setPeriod(0);
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(timer.period(), 0);
+
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        timer.setPeriod(0);  // fires once, as the start-up timer does
+    });
+    timer.setPeriod(10);
+    QTest::qWait(80);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(AdvancedTabControl, PagesCarryNumbersAndReportChanges) {
+    AdvancedTabControl tabs;
+    QSignalSpy changed(&tabs, &AdvancedTabControl::pageChanged);
+    tabs.addPage(QString());
+    const int second = tabs.addPage(QStringLiteral(" 集成电路 "));
+    EXPECT_EQ(second, 1);
+    tabs.setPageCaption(0, QStringLiteral(" 总览 "));
+    tabs.setPageNumber(0, 1);
+    tabs.setPageNumber(1, 3);
+    EXPECT_EQ(tabs.pageCaption(0), " 总览 ");
+    EXPECT_EQ(tabs.pageNumber(1), 3);
+    EXPECT_EQ(tabs.pageNumber(7), 0);
+    changed.clear();
+    tabs.setCurrentPage(1);
+    EXPECT_EQ(tabs.currentPage(), 1);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toInt(), 1);
+    tabs.setPageLocked(0, true);
+    EXPECT_EQ(tabs.isPageLocked(0), 1);
+    EXPECT_EQ(tabs.isPageLocked(1), 0);
+    EXPECT_EQ(tabs.pageCount(), 2);
+}
+
+// A 1 x 1 GIF with two frames that loops without end.
+QByteArray twoFrameGif() {
+    const QByteArray frame =
+        QByteArray::fromHex("21f9040005000000" "2c000000000100010000" "0202440100");
+    return QByteArray("GIF89a") + QByteArray::fromHex("01000100800000" "000000ffffff") +
+           QByteArray::fromHex("21ff0b") + QByteArray("NETSCAPE2.0") + QByteArray::fromHex("0301000000") +
+           frame + frame + QByteArray(";");
+}
+
+TEST(PictureBox, PlaysAnAnimatedPictureOnlyWhenAnimateIsOn) {
+    PictureBox box;
+    const QByteArray gif = twoFrameGif();
+    box.setPicture(gif);
+    EXPECT_EQ(box.picture(), gif);
+    EXPECT_FALSE(box.isAnimating());
+    EXPECT_FALSE(box.pixmap().isNull());  // a still picture
+    box.setAnimate(true);
+    EXPECT_TRUE(box.isAnimating());
+    ASSERT_NE(box.movie(), nullptr);
+    EXPECT_EQ(box.movie()->frameCount(), 2);
+    box.setPicture(gif);  // a new picture keeps playing
+    EXPECT_TRUE(box.isAnimating());
+    box.setAnimate(false);
+    EXPECT_FALSE(box.isAnimating());
+    EXPECT_EQ(box.movie(), nullptr);
+
+    box.setPicture("not a picture");
+    box.setAnimate(true);
+    EXPECT_FALSE(box.isAnimating());
+
+    QSignalSpy pressed(&box, &PictureBox::leftButtonPressed);
+    QTest::mousePress(&box, Qt::RightButton);
+    QTest::mousePress(&box, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
+}
+
+TEST(HyperlinkBox, LeftPressIsReported) {
+    HyperlinkBox link;
+    link.setTarget(QStringLiteral("http://example.invalid/"));
+    EXPECT_EQ(link.target(), "http://example.invalid/");
+    EXPECT_EQ(link.text(), link.target());
+    QSignalSpy pressed(&link, &HyperlinkBox::leftButtonPressed);
+    QTest::mousePress(&link, Qt::LeftButton);
+    EXPECT_EQ(pressed.count(), 1);
+}
+
+TEST(HypertextBox, ShowsGbkBytesReadOnlyInTheMonospaceFont) {
+    HypertextBox box;
+    const QString shown = QStringLiteral("型号:TDA7294\r\n引脚:\r\n");
+    box.setContent(text::toGbk(shown));
+    EXPECT_EQ(box.content(), text::toGbk(shown));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("型号:TDA7294\n引脚:\n"));
+    EXPECT_TRUE(box.isReadOnly());
+    EXPECT_EQ(box.font().family(), fonts::monospace().family());
+    EXPECT_EQ(fonts::monospace().family(), "WenQuanYi Micro Hei Mono");
+    EXPECT_EQ(fonts::monospace().styleHint(), QFont::Monospace);
+}
+
+TEST(StyledEditBox, KeepsTheTextAsSet) {
+    StyledEditBox box;
+    box.setText(QString());
+    box.setText(box.text() + QStringLiteral("型号:A\r\n"));
+    box.setText(box.text() + QStringLiteral("品牌:B\r\n"));
+    EXPECT_EQ(box.text(), QStringLiteral("型号:A\r\n品牌:B\r\n"));
+    box.moveCursor(QTextCursor::End);
+    box.insertPlainText(QStringLiteral("备注"));  // as the user types
+    EXPECT_EQ(box.text(), box.toPlainText());
+    EXPECT_TRUE(box.text().endsWith(QStringLiteral("备注")));
+}
+
+TEST(SplitterBar, ReportsTheNewLeftEdgeWhileDragged) {
+    QWidget parent;
+    parent.resize(800, 400);
+    SplitterBar bar(&parent);
+    bar.setGeometry(600, 100, 12, 80);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy dragged(&bar, &SplitterBar::dragged);
+    QTest::mousePress(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(-45, 10), bar.mapToGlobal(QPointF(-45, 10)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &move);
+    QTest::mouseRelease(&bar, Qt::LeftButton, Qt::NoModifier, QPoint(-45, 10));
+    ASSERT_EQ(dragged.count(), 1);
+    EXPECT_EQ(dragged[0][0].toInt(), 550);
+}
+
+TEST(Controls, TagsPlacesBalloonAndMenu) {
+    QWidget parent;
+    Label label(&parent);
+    control::setTag(&label, QStringLiteral("17"));
+    EXPECT_EQ(control::tag(&label), "17");
+    EXPECT_EQ(control::tag(nullptr), "");
+    control::place(&label, 12, 22, 72, 22);
+    control::move(&label, std::nullopt, 49);
+    EXPECT_EQ(label.geometry(), QRect(12, 49, 72, 22));
+    control::move(&label, 84, std::nullopt, 486);
+    EXPECT_EQ(label.geometry(), QRect(84, 49, 486, 22));
+
+    BalloonTip tip(&parent);
+    tip.show(mouse::x(), mouse::y(), QStringLiteral("请选择要操作的数据条目！"), -1);
+    EXPECT_EQ(tip.lastText(), "请选择要操作的数据条目！");
+
+    QMenu m;
+    m.addAction(QStringLiteral("显示项目调整"));
+    menu::popup(&parent, &m);  // returns without waiting for a choice
+    EXPECT_TRUE(m.isVisible());
+    m.close();
+}
+
+}  // namespace

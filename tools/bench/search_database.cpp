@@ -1,0 +1,212 @@
+#include "search_database.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+namespace bench {
+
+namespace {
+
+// Bumped whenever the generated contents change, so that an older cached file
+// is made again.
+constexpr int kFormat = 2;
+
+const std::vector<std::string> kBrands = {
+    "长虹", "康佳", "海信", "创维", "TCL", "海尔", "厦华", "熊猫", "金星", "牡丹", "乐华",
+    "高路华", "福日", "黄河", "索尼", "松下", "东芝", "夏普", "日立", "飞利浦", "三星", "先锋"};
+
+const std::vector<std::string> kCategories = {"彩色电视机", "液晶电视机", "等离子电视机", "背投电视机",
+                                              "纯平电视机", "数字高清电视机"};
+
+const std::vector<std::string> kModelPrefixes = {"TA", "LA", "TDA", "STV", "M", "KA", "AN", "UPC",
+                                                 "HA", "TMPA", "CH", "LC", "SP", "HD"};
+
+const std::vector<std::string> kChassisPrefixes = {"CN-", "SA", "LS", "N", "A3", "TM", "S", "PT",
+                                                   "NC-", "MST", "GS", "DT"};
+
+const std::vector<std::string> kSymptoms = {
+    "开机三无", "无图像有伴音", "图像无彩色", "伴音失真", "行不同步", "场幅压缩", "屏幕中间一条水平亮线",
+    "开机后自动关机", "遥控失灵", "指示灯闪烁不开机", "图像暗淡", "有光栅无图像", "黑屏", "花屏",
+    "图像扭曲", "雪花噪点多", "搜不到台", "自动搜台不存台", "声音小且有杂音", "开机烧保险",
+    "待机后不能二次开机", "字符抖动", "屏幕偏色", "枕形失真", "图像上下卷动", "开机有吱吱声",
+    "背光亮但无图像", "面板按键失灵", "无信号提示", "冷机正常热机后无图"};
+
+const std::vector<std::string> kCauses = {
+    "电源开关管击穿", "行输出管损坏", "滤波电容失效", "场块损坏", "高频头接触不良", "存储器数据出错",
+    "晶振不起振", "光电耦合器损坏", "稳压二极管漏电", "限流电阻开路", "行推动变压器虚焊",
+    "视放管老化", "偏转线圈局部短路", "保险电阻烧断", "主板铜箔断裂", "电位器接触不良",
+    "逆程电容容量变小", "伴音功放块损坏", "超级芯片局部损坏", "背光升压电路故障", "屏线插座氧化",
+    "复位电路异常", "总线数据被改动", "消磁电阻损坏", "整流桥堆一臂开路"};
+
+const std::vector<std::string> kRepairs = {
+    "更换同型号开关管", "补焊行输出变压器引脚", "更换电源滤波电容", "重新写入存储器数据",
+    "更换晶振后试机", "调整行幅电位器", "代换光电耦合器", "测量主电压正常后", "断开行负载后测量",
+    "清洗高频头触点", "进入工厂模式调整总线数据", "加装稳压二极管", "更换场输出集成块",
+    "拆下主板检查铜箔", "在路测量各脚电压", "用示波器观察行激励波形", "更换逆程电容",
+    "检查消磁电路", "替换伴音功放块", "重新焊接屏线插座", "检查复位电路各元件", "更换保险电阻",
+    "测量待机电压", "代换同规格整流桥", "检查背光升压管"};
+
+const std::vector<std::string> kRemarks = {
+    "此故障较常见", "同机芯机型均可参考", "维修时注意安全", "热地部分需用隔离变压器",
+    "用户反映使用三年后出现", "更换后试机正常", "建议同时检查周边元件", "原件难购可用代换件",
+    "雷雨季节多发", "进入维修模式方法见说明书", "注意开机瞬间电流", "多台同类机出现此故障"};
+
+class TextMaker {
+public:
+    explicit TextMaker(std::uint64_t seed) : random_(seed) {}
+
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
+    const std::string& pick(const std::vector<std::string>& list) { return list[below(list.size())]; }
+
+    // Distinct phrases of list, between least and most of them, joined by Chinese commas, closed by a full stop.
+    std::string sentence(const std::vector<std::string>& list, std::size_t least, std::size_t most) {
+        const std::size_t count = least + below(most - least + 1);
+        std::string text;
+        std::vector<std::size_t> taken;
+        while (taken.size() < count) {
+            const std::size_t k = below(list.size());
+            if (std::find(taken.begin(), taken.end(), k) != taken.end()) continue;
+            if (!taken.empty()) text += "，";
+            text += list[k];
+            taken.push_back(k);
+        }
+        return text + "。";
+    }
+
+    std::string number(std::size_t digits) {
+        std::string text;
+        for (std::size_t i = 0; i < digits; ++i) text += static_cast<char>('0' + below(10));
+        return text;
+    }
+
+    std::string model() {
+        static const std::array<const char*, 5> suffixes = {"", "A", "BN", "P", "型"};
+        return pick(kModelPrefixes) + number(3 + below(3)) + suffixes[below(suffixes.size())];
+    }
+    std::string chassis() { return pick(kChassisPrefixes) + number(2 + below(2)) + "机芯"; }
+
+private:
+    std::mt19937_64 random_;
+};
+
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+    bool exec(const char* sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
+        std::fprintf(stderr, "bench database: %s\n  in: %s\n", error ? error : "?", sql);
+        sqlite3_free(error);
+        return false;
+    }
+};
+
+// True when path holds a complete database of this format.
+bool isComplete(const std::string& path) {
+    if (!std::filesystem::exists(path)) return false;
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(c.db, "select format, records from bench_info", -1, &stmt, nullptr) != SQLITE_OK)
+        return false;
+    const bool ok = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == kFormat &&
+                    sqlite3_column_int(stmt, 1) == kRecordCount;
+    sqlite3_finalize(stmt);
+    return ok;
+}
+
+bool generate(const std::string& path) {
+    std::filesystem::remove(path);
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench database: cannot create %s\n", path.c_str());
+        return false;
+    }
+    if (!c.exec("pragma journal_mode = off; pragma synchronous = off") ||
+        !c.exec("create table klb (ID INTEGER PRIMARY KEY, MC text, KMC text, XT text, PX integer)") ||
+        !c.exec("insert into klb values (1, '总览', '-1', '1', 1), (2, '维修资料', '', '1', 2),"
+                " (3, '集成电路', '', '1', 3), (4, '总线调整', '', '1', 4), (5, '彩电维修', '', '1', 5),"
+                " (6, '液晶屏参数', '', '1', 6)") ||
+        !c.exec("create table qvsj_yh (ID INTEGER PRIMARY KEY, KID text, SC text, XH text, PP text,"
+                " LB text, YJ text, WJM text, BZ text, JX text, GZXX text, GZYY text, WXFF text)") ||
+        !c.exec("begin"))
+        return false;
+
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(c.db,
+                           "insert into qvsj_yh (ID, KID, SC, XH, PP, LB, YJ, WJM, BZ, JX, GZXX, GZYY, WXFF)"
+                           " values (?, ?, '', ?, ?, ?, '', '', ?, ?, ?, ?, ?)",
+                           -1, &insert, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bench database: %s\n", sqlite3_errmsg(c.db));
+        return false;
+    }
+
+    TextMaker make(20240517);
+    // Bound positions of the searched columns, in searchedColumns() order.
+    const std::array<int, 8> position = {3, 4, 5, 7, 8, 9, 10, 6};
+    std::array<std::string, 8> cells;
+    for (int id = 1; id <= kRecordCount; ++id) {
+        cells[0] = make.model();
+        cells[1] = make.pick(kBrands);
+        cells[2] = make.pick(kCategories);
+        cells[3] = make.chassis();
+        cells[4] = make.sentence(kSymptoms, 1, 3);
+        cells[5] = make.sentence(kCauses, 1, 3);
+        cells[6] = make.sentence(kRepairs, 2, 5);
+        cells[7] = make.sentence(kRemarks, 1, 2);
+        if (id % 100 == 37) {
+            // Inside a sentence after its first phrase; at the start or the
+            // end of a one-phrase text.
+            std::string& cell = cells[make.below(cells.size())];
+            const std::string comma = "，";
+            const std::size_t at = cell.find(comma);
+            if (at != std::string::npos) cell.insert(at + comma.size(), kRareWord + comma);
+            else cell = make.below(2) ? cell + kRareWord : kRareWord + cell;
+        }
+        sqlite3_bind_int(insert, 1, id);
+        sqlite3_bind_text(insert, 2, kLibraryId, -1, SQLITE_STATIC);
+        for (std::size_t k = 0; k < cells.size(); ++k)
+            sqlite3_bind_text(insert, position[k], cells[k].data(), static_cast<int>(cells[k].size()),
+                              SQLITE_TRANSIENT);
+        if (sqlite3_step(insert) != SQLITE_DONE) {
+            std::fprintf(stderr, "bench database: %s\n", sqlite3_errmsg(c.db));
+            sqlite3_finalize(insert);
+            return false;
+        }
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+
+    const std::string info = "create table bench_info (format integer, records integer);"
+                             "insert into bench_info values (" +
+                             std::to_string(kFormat) + ", " + std::to_string(kRecordCount) + ")";
+    return c.exec(info.c_str()) && c.exec("commit");
+}
+
+}  // namespace
+
+const std::vector<std::string>& searchedColumns() {
+    static const std::vector<std::string> columns = {"XH", "PP", "LB", "JX", "GZXX", "GZYY", "WXFF", "BZ"};
+    return columns;
+}
+
+bool ensureSearchDatabase(const std::string& path) {
+    if (isComplete(path)) return true;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string partial = path + ".part";
+    std::fprintf(stderr, "Generating %d records into %s ...\n", kRecordCount, path.c_str());
+    if (!generate(partial) || !isComplete(partial)) {
+        std::filesystem::remove(partial);
+        return false;
+    }
+    std::filesystem::rename(partial, path);
+    return true;
+}
+
+}  // namespace bench
