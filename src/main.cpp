@@ -7,6 +7,10 @@
 int main(int argc, char** argv) {
     app::prepareBeforeApplication();
     QApplication application(argc, argv);
+    // The windows' places and sizes are laid out for a 12-pixel text.
+    QFont font = QApplication::font();
+    font.setPixelSize(12);
+    QApplication::setFont(font);
     setMainWindowFactory([] { return new MainWindow; });
     return runProgram();
 }

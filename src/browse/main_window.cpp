@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMenu>
+#include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
 #include <map>
@@ -26,6 +27,19 @@
 #include "platform/text.h"
 
 namespace {
+
+// A small magnifier for the search button, drawn rather than shipped.
+QIcon magnifierIcon() {
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2));
+    painter.drawEllipse(QRectF(2, 2, 8.5, 8.5));
+    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 10), QPointF(14, 14));
+    return QIcon(picture);
+}
 
 const QString kAllFields = QStringLiteral("所有字段");
 const QString kDeleteQuestion = QStringLiteral("确认真的要删除吗？");
@@ -125,6 +139,12 @@ void MainWindow::buildControls() {
     control::place(编辑框_搜索, 242, 36, 294, 24);
     按钮_搜索 = named(new StyledButton(外形框_搜索底), "按钮_搜索");
     按钮_搜索->setCaption(QStringLiteral("立即搜索"));
+    // The button is laid inside the search box's right end: too narrow for
+    // its caption, so it shows a magnifier and keeps the caption as its tip.
+    按钮_搜索->setIcon(magnifierIcon());
+    按钮_搜索->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    按钮_搜索->setToolTip(按钮_搜索->caption());
+    按钮_搜索->setAutoRaise(true);
     control::place(按钮_搜索, 517, 37, 18, 24);
     图片框1 = named(new PictureBox(外形框_搜索底), "图片框1");
     control::place(图片框1, 776, 8, 56, 24);

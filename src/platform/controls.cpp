@@ -8,7 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QFontMetricsF>
 #include <QProxyStyle>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QToolTip>
 
 #include "platform/text.h"
@@ -252,7 +255,42 @@ void HypertextBox::setContent(const QByteArray& gbkBytes) {
     QString shown = text::fromGbk(gbkBytes);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(shown);
+    setPlainText(QString());
+    // Aligned tables count their widths in GBK bytes. No font draws every
+    // double-byte character exactly two Latin cells wide (CJK glyphs are about
+    // 1.7 cells in the monospace font, and signs such as "∞" or "±" one cell),
+    // so each character gets the letter spacing that makes its advance equal
+    // its byte count times the Latin cell.
+    const QFontMetricsF metrics(font());
+    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    QTextCursor cursor(document());
+    QString run;
+    qreal runSpacing = 0;
+    auto flush = [&] {
+        if (run.isEmpty()) return;
+        QTextCharFormat format;
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(runSpacing);
+        cursor.insertText(run, format);
+        run.clear();
+    };
+    for (int i = 0; i < shown.size();) {
+        const int length = shown.at(i).isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
+        const QString ch = shown.mid(i, length);
+        i += length;
+        if (ch == QLatin1String("\n")) {
+            flush();
+            cursor.insertBlock();
+            continue;
+        }
+        qreal spacing = text::gbkLength(ch) * cell - metrics.horizontalAdvance(ch);
+        if (qAbs(spacing) < 0.01) spacing = 0;
+        if (!run.isEmpty() && spacing != runSpacing) flush();
+        runSpacing = spacing;
+        run += ch;
+    }
+    flush();
+    moveCursor(QTextCursor::Start);
 }
 
 void HypertextBox::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -172,6 +175,29 @@ TEST(HypertextBox, ShowsGbkBytesReadOnlyInTheMonospaceFont) {
     EXPECT_EQ(box.font().family(), fonts::monospace().family());
     EXPECT_EQ(fonts::monospace().family(), "WenQuanYi Micro Hei Mono");
     EXPECT_EQ(fonts::monospace().styleHint(), QFont::Monospace);
+}
+
+// Columns padded by GBK byte counts must line up on screen: the text after a
+// padded cell starts at the same x whether the cell held Chinese, ASCII or a
+// double-byte sign drawn narrow by the font.
+TEST(HypertextBox, DoubleByteCharactersTakeTwoLatinCells) {
+    HypertextBox box;
+    box.resize(600, 200);
+    const QStringList cells = {QStringLiteral("正电源（信号级）"), QStringLiteral("abcdefghijklmnop"),
+                               QStringLiteral("∞±空脚    ab")};
+    QString shown;
+    for (const QString& c : cells) shown += text::gbkFit(c, 16) + QStringLiteral("X\r\n");
+    box.setContent(text::toGbk(shown));
+    box.show();
+    QList<int> xs;
+    for (int line = 0; line < cells.size(); ++line) {
+        QTextCursor cursor(box.document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);  // just before the "X"
+        xs << box.cursorRect(cursor).x();
+    }
+    EXPECT_NEAR(xs[0], xs[1], 1);
+    EXPECT_NEAR(xs[1], xs[2], 1);
 }
 
 TEST(StyledEditBox, KeepsTheTextAsSet) {

@@ -9,9 +9,7 @@
 
 #include <cstdint>
 
-// The writer is a tool source, not part of a library; it is compiled into
-// this test so that its output can be read back.
-#include "../../tools/gif_writer.cpp"
+#include "gif_writer.h"
 
 namespace {
 
