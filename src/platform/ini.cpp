@@ -1,8 +1,9 @@
 #include "platform/ini.h"
 
+#include "platform/files.h"
+
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 namespace ini {
 
@@ -163,13 +164,7 @@ bool writeValue(const QString& path, const QString& section, const QString& key,
     QByteArray content;
     for (const Line& l : lines) content += l.bytes + l.ending;
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return file::write(path, content);
 }
 
 }  // namespace ini
