@@ -260,9 +260,10 @@ void HypertextBox::setContent(const QByteArray& gbkBytes) {
     // double-byte character exactly two Latin cells wide (CJK glyphs are about
     // 1.7 cells in the monospace font, and signs such as "∞" or "±" one cell),
     // so each character gets the letter spacing that makes its advance equal
-    // its byte count times the Latin cell.
+    // its byte count times one cell, half a Chinese glyph: Chinese keeps its
+    // natural spacing and Latin text closes up a little.
     const QFontMetricsF metrics(font());
-    const qreal cell = metrics.horizontalAdvance(QLatin1Char('0'));
+    const qreal cell = metrics.horizontalAdvance(QStringLiteral("中")) / 2;
     QTextCursor cursor(document());
     QString run;
     qreal runSpacing = 0;
