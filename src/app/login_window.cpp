@@ -1,7 +1,6 @@
 #include "app/login_window.h"
 
 #include <QPixmap>
-#include <memory>
 
 #include "app/app_state.h"
 #include "app/program.h"

@@ -8,7 +8,8 @@ namespace settings {
 
 namespace {
 
-// The texts written for the fields nobody reads, by field number.
+// The texts written for the fields nobody reads, by field number; a null
+// text for the fields that hold a value.
 QString fixedField(int n) {
     switch (n) {
     case 7: return QStringLiteral("机号天数编辑框.内容");
@@ -26,8 +27,6 @@ QString fixedField(int n) {
     }
 }
 
-bool isFixed(int n) { return (n >= 7 && n <= 11) || (n >= 13 && n <= 15) || n == 18 || n == 19 || n == 24; }
-
 const QString kSettingsCode = QStringLiteral("9998");
 
 }  // namespace
@@ -43,7 +42,8 @@ QStringList load(Database& db) {
 QString compose(const QStringList& values) {
     QString stored;
     for (int n = 1; n <= kFieldCount; ++n) {
-        stored += isFixed(n) ? fixedField(n) : values.value(n - 1);
+        const QString fixed = fixedField(n);
+        stored += fixed.isNull() ? values.value(n - 1) : fixed;
         stored += kSeparator;
     }
     return stored;

@@ -33,7 +33,7 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
     const QString id = recordGrid->cellText(row, lastColumn);
     const QString files = queryOneValue(state.db(), state.recordTable, QStringLiteral("WJM"),
                                         BoundCondition(QStringLiteral("ID = ?"), {id}));
-    if (files.isEmpty() || !holdsDrawings(files)) return;
+    if (!holdsDrawings(files)) return;
 
     // The one list window: refilled when it is open, else made (hidden).
     QPointer<DrawingListWindow> list = drawingListWindow();
@@ -53,10 +53,6 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
         list->setVisible(true);
         list->raise();
         list->activateWindow();
-        return;
-    }
-    if (rows < 2) {  // nothing rendered after all
-        list->destroyWindow();
         return;
     }
     // One drawing: straight into the viewer; the list is never shown.

@@ -11,6 +11,5 @@ HtmlBrowser::HtmlBrowser(QWidget* parent) : QWebEngineView(parent) {
 }
 
 void HtmlBrowser::open(const QString& filePath) {
-    openedFile_ = filePath;
     setUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(filePath)));
 }

@@ -10,11 +10,6 @@ public:
 
     // Shows the local page file at filePath (a native path).
     void open(const QString& filePath);
-    // The page file last opened; "" before the first open.
-    QString openedFile() const { return openedFile_; }
-
-private:
-    QString openedFile_;
 };
 
 namespace html {

@@ -177,8 +177,7 @@ void MainWindow::buildControls() {
     编辑框_详细信息 = named(new StyledEditBox(this), "编辑框_详细信息");
     control::place(编辑框_详细信息, 864, 176, 64, 56);
     简单超文本框1 = named(new HypertextBox(this), "简单超文本框1");
-    // Pin tables line up only in a font whose Chinese glyph is two Latin cells.
-    简单超文本框1->setFont(fonts::monospace());
+    // Wrapped lines would break the aligned pin tables.
     简单超文本框1->setLineWrapMode(QPlainTextEdit::NoWrap);
     control::place(简单超文本框1, 776, 176, 72, 56);
     高级表格_明细 = named(new Grid(this), "高级表格_明细");

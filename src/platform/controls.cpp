@@ -252,9 +252,7 @@ HypertextBox::HypertextBox(QWidget* parent) : QPlainTextEdit(parent) {
 
 void HypertextBox::setContent(const QByteArray& gbkBytes) {
     content_ = gbkBytes;
-    QString shown = text::fromGbk(gbkBytes);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString shown = text::plainLineBreaks(text::fromGbk(gbkBytes));
     setPlainText(QString());
     // Aligned tables count their widths in GBK bytes. No font draws every
     // double-byte character exactly two Latin cells wide (CJK glyphs are about

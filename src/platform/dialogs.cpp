@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace dialog {
 
 namespace {
@@ -26,13 +28,6 @@ QString captionOrName(const QString& title) {
     if (!title.isEmpty()) return title;
     const QString name = QGuiApplication::applicationDisplayName();
     return name.isEmpty() ? QCoreApplication::applicationName() : name;
-}
-
-// Line breaks as the program writes them ("\r\n") shown as plain breaks.
-QString plainLines(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
 }
 
 // Drops final separators, keeping a root folder whole.
@@ -70,7 +65,7 @@ public:
         QMessageBox box(activeParent());
         box.setWindowTitle(captionOrName(title));
         box.setTextFormat(Qt::PlainText);
-        box.setText(plainLines(text));
+        box.setText(text::plainLineBreaks(text));
         box.setIcon(buttons == Buttons::OkInformation ? QMessageBox::Information : QMessageBox::NoIcon);
         switch (buttons) {
         case Buttons::Ok:
@@ -109,7 +104,7 @@ public:
         QInputDialog box(activeParent());
         box.setInputMode(QInputDialog::TextInput);
         box.setWindowTitle(captionOrName(title));
-        box.setLabelText(plainLines(prompt));
+        box.setLabelText(text::plainLineBreaks(prompt));
         box.setTextValue(initial);
         box.setTextEchoMode(mode == 4 ? QLineEdit::Password : QLineEdit::Normal);
         if (box.exec() != QDialog::Accepted) return false;

@@ -82,6 +82,12 @@ QStringList split(const QString& value, const QString& separator) {
     return pieces;
 }
 
+QString plainLineBreaks(QString value) {
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return value;
+}
+
 QString removeAllSpaces(const QString& value) {
     QString out = value;
     out.remove(QLatin1Char(' '));

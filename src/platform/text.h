@@ -21,6 +21,9 @@ inline bool isTrue(const QString& value) { return value == kTrue; }
 // no piece at all for the empty text.
 QStringList split(const QString& value, const QString& separator);
 
+// "\r\n" and lone "\r" line breaks, as the program writes them, as "\n".
+QString plainLineBreaks(QString value);
+
 // Removes every half-width space.
 QString removeAllSpaces(const QString& value);
 

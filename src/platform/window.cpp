@@ -48,10 +48,8 @@ void Window::load(QWidget* owner, bool modal) {
 
     QPointer<Window> self(this);
     loaded_ = true;
-    creating_ = true;
     onCreated();
     if (!self) return;
-    creating_ = false;
     created_ = true;
     if (destroying_) return;  // destroyed by its own created handler
     if (shownAtLoad_) QWidget::setVisible(true);
@@ -73,8 +71,6 @@ void Window::destroyWindow() {
     if (!self) return;
     loaded_ = false;
     QWidget::setVisible(false);
-    emit destroyed_();
-    if (!self) return;
     // A modal load deletes the window once its loop has ended, so that the
     // code after the load still finds the object.
     if (modalLoop_)

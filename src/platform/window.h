@@ -43,9 +43,6 @@ public:
     // load shows the window; afterwards it shows or hides it as usual.
     void setVisible(bool visible) override;
 
-signals:
-    void destroyed_();
-
 protected:
     virtual void onCreated() {}
     virtual void onSizeChanged() {}
@@ -57,7 +54,6 @@ protected:
 private:
     bool loaded_ = false;
     bool destroying_ = false;
-    bool creating_ = false;
     QString tag_;
     bool created_ = false;          // onCreated() has run
     bool shownAtLoad_ = true;       // false once hidden by code before load
