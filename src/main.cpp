@@ -1,7 +1,8 @@
 #include <QApplication>
+#include <QFont>
 
 #include "app/program.h"
-#include "browse/main_window.h"
+#include "commands.h"
 #include "platform/app_services.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,6 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
-    setMainWindowFactory([] { return new MainWindow; });
+    registerProgramCommands();
     return runProgram();
 }

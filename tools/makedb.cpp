@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "makedb_content.h"
+#include "schema/schema_sql.h"
 
 namespace makedb {
 
@@ -414,23 +415,10 @@ void writeCatalog(Writer& w) {
 // Schema
 
 void createSchema(Writer& w) {
-    w.exec("CREATE TABLE ygsj (ID INTEGER PRIMARY KEY, MM TEXT)");
-    w.exec("CREATE TABLE xt (ID INTEGER PRIMARY KEY, BH TEXT, MC TEXT, XX1 TEXT, BB TEXT, Build TEXT, RQ TEXT, "
-           "bulid TEXT)");
-    w.exec("CREATE TABLE klb (ID INTEGER PRIMARY KEY, MC TEXT, KMC TEXT, XT TEXT, PX INTEGER)");
-    w.exec("CREATE TABLE dylm (ID INTEGER PRIMARY KEY, KID TEXT, LM TEXT, MC TEXT, SZMC TEXT, XS TEXT, LPZ TEXT, "
-           "LK TEXT, PX INTEGER, DYXS TEXT)");
-    std::string columns = "ID INTEGER PRIMARY KEY";
-    for (const std::string& c : recordColumns()) columns += ", " + c + " TEXT";
-    for (const char* table : {"qvsj", "qvsj_yh"}) {
-        w.exec(std::string("CREATE TABLE ") + table + " (" + columns + ")");
-        // Every list filters by library and deletion flag.
-        w.exec(std::string("CREATE INDEX ") + table + "_kid_sc ON " + table + " (KID, SC)");
-    }
-    w.exec("CREATE TABLE dqxh (ID INTEGER PRIMARY KEY, LBBM TEXT, MC TEXT, SPYM TEXT, BZ TEXT, PX INTEGER, SC TEXT, "
-           "PP TEXT, LB TEXT)");
-    w.exec("CREATE INDEX dqxh_lbbm ON dqxh (LBBM)");
-    w.exec("CREATE INDEX dylm_kid ON dylm (KID)");
+    w.exec(kSchemaSql);
+    // Every column the definitions name must be a column of both record tables.
+    for (const char* table : {"qvsj", "qvsj_yh"})
+        for (const std::string& c : recordColumns()) w.exec("SELECT " + c + " FROM " + table + " LIMIT 0");
 }
 
 void build(sqlite3* db, const std::string& drawings) {

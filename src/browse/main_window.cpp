@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
-#include <map>
 
 #include "app/app_state.h"
 #include "app/program.h"
@@ -54,16 +53,6 @@ QPointer<MainWindow>& loadedWindow() {
     return window;
 }
 
-MainWindow::RecordEditorOpener& recordEditorOpener() {
-    static MainWindow::RecordEditorOpener opener;
-    return opener;
-}
-
-std::map<MainWindowCommand, std::function<void()>>& commands() {
-    static std::map<MainWindowCommand, std::function<void()>> handlers;
-    return handlers;
-}
-
 // The natural size of a picture given by its bytes; 0 x 0 when it cannot be read.
 QSize pictureSize(const QByteArray& bytes) {
     QBuffer buffer;
@@ -104,14 +93,6 @@ MainWindow::~MainWindow() = default;
 MainWindow* MainWindow::openWindow() {
     MainWindow* window = loadedWindow();
     return window && window->isLoaded() ? window : nullptr;
-}
-
-void MainWindow::setRecordEditorOpener(RecordEditorOpener opener) {
-    recordEditorOpener() = std::move(opener);
-}
-
-void MainWindow::setCommand(MainWindowCommand command, std::function<void()> handler) {
-    commands()[command] = std::move(handler);
 }
 
 void MainWindow::buildControls() {
@@ -217,7 +198,7 @@ void MainWindow::buildMenus() {
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    auto command = [this](MainWindowCommand c) { return [this, c] { runCommand(c); }; };
+    auto command = [](Command c) { return [c] { commands::run(c); }; };
 
     item(mainPopupMenu, QStringLiteral("新增"), [this] { addRecord(); });
     item(mainPopupMenu, QStringLiteral("修改"), [this] { editCurrentRecord(); });
@@ -225,26 +206,26 @@ void MainWindow::buildMenus() {
     mainPopupMenu->addSeparator();
     item(mainPopupMenu, QStringLiteral("删除"), [this] { deleteRecord(); });
     mainPopupMenu->addSeparator();
-    item(mainPopupMenu, QStringLiteral("列调整"), command(MainWindowCommand::GridColumnLayout));
+    item(mainPopupMenu, QStringLiteral("列调整"), command(Command::GridColumnLayout));
     mainPopupMenu->addSeparator();
     QMenu* system = mainPopupMenu->addMenu(QStringLiteral("系统操作"));
-    item(system, QStringLiteral("备份数据"), command(MainWindowCommand::BackUpDatabase));
-    item(system, QStringLiteral("恢复数据"), command(MainWindowCommand::RestoreDatabase));
-    item(system, QStringLiteral("压缩数据库"), command(MainWindowCommand::CompactDatabase));
+    item(system, QStringLiteral("备份数据"), command(Command::BackUpDatabase));
+    item(system, QStringLiteral("恢复数据"), command(Command::RestoreDatabase));
+    item(system, QStringLiteral("压缩数据库"), command(Command::CompactDatabase));
     system->addSeparator();
-    item(system, QStringLiteral("系统设置"), command(MainWindowCommand::Settings));
-    item(system, QStringLiteral("系统升级"), command(MainWindowCommand::Upgrade));
-    item(mainPopupMenu, QStringLiteral("电器分类设置"), command(MainWindowCommand::CatalogList));
+    item(system, QStringLiteral("系统设置"), command(Command::Settings));
+    item(system, QStringLiteral("系统升级"), command(Command::Upgrade));
+    item(mainPopupMenu, QStringLiteral("电器分类设置"), command(Command::CatalogList));
     QMenu* tips = mainPopupMenu->addMenu(QStringLiteral("维修小资识"));
-    item(tips, QStringLiteral("各大维修网站"), command(MainWindowCommand::RepairWebSites));
-    item(tips, QStringLiteral("色环电阻阻值"), command(MainWindowCommand::ColourCode));
+    item(tips, QStringLiteral("各大维修网站"), command(Command::RepairWebSites));
+    item(tips, QStringLiteral("色环电阻阻值"), command(Command::ColourCode));
     QMenu* help = mainPopupMenu->addMenu(QStringLiteral("帮助"));
     item(help, QStringLiteral("访问Velmora"), [this] { link::open(超级链接框1->target()); });
-    item(help, QStringLiteral("关于..."), command(MainWindowCommand::About));
+    item(help, QStringLiteral("关于..."), command(Command::About));
 
     detailPopupMenu = new QMenu(QStringLiteral("显示"), this);
     detailPopupMenu->setObjectName(QStringLiteral("DetailPopupMenu"));
-    item(detailPopupMenu, QStringLiteral("显示项目调整"), command(MainWindowCommand::DetailColumnLayout));
+    item(detailPopupMenu, QStringLiteral("显示项目调整"), command(Command::DetailColumnLayout));
 }
 
 void MainWindow::connectHandlers() {
@@ -665,7 +646,7 @@ void MainWindow::updateRecordCommands(int x, int y, int /*keys*/) {
 }
 
 void MainWindow::openRecordEditor(const QString& mode) {
-    if (const RecordEditorOpener& opener = recordEditorOpener()) opener(mode);
+    commands::run(Command::EditRecord, mode);
 }
 
 void MainWindow::addRecord() {
@@ -712,11 +693,6 @@ void MainWindow::deleteRecord() {
         return;
     }
     高级表格1->deleteRow(高级表格1->currentRow());
-}
-
-void MainWindow::runCommand(MainWindowCommand command) {
-    const auto found = commands().find(command);
-    if (found != commands().end() && found->second) found->second();
 }
 
 QAction* MainWindow::menuItem(const QString& caption) const {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/commands.h"
 #include "data/database.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -19,22 +20,6 @@ class QFrame;
 class QMenu;
 class QRadioButton;
 
-// Popup menu items whose windows live elsewhere; each opens nothing until the
-// window that serves it registers its command.
-enum class MainWindowCommand {
-    GridColumnLayout,    // "列调整"
-    DetailColumnLayout,  // "显示项目调整"
-    BackUpDatabase,      // "备份数据"
-    RestoreDatabase,     // "恢复数据"
-    CompactDatabase,     // "压缩数据库"
-    Settings,            // "系统设置"
-    Upgrade,             // "系统升级"
-    CatalogList,         // "电器分类设置"
-    RepairWebSites,      // "各大维修网站"
-    ColourCode,          // "色环电阻阻值"
-    About,               // "关于..."
-};
-
 class MainWindow : public Window {
     Q_OBJECT
 public:
@@ -43,14 +28,6 @@ public:
 
     // The loaded main window, or nullptr.
     static MainWindow* openWindow();
-
-    // The record editor registers how it opens: it receives the mode ("新增",
-    // "修改" or "复制") after the hand-over values are in AppState. Without an
-    // opener the record commands write AppState and open nothing.
-    using RecordEditorOpener = std::function<void(const QString& mode)>;
-    static void setRecordEditorOpener(RecordEditorOpener opener);
-    // A window that serves a popup menu item registers its command here.
-    static void setCommand(MainWindowCommand command, std::function<void()> handler);
 
     // Search and tabs.
     void selectLibraryTab();
@@ -137,7 +114,6 @@ private:
     void buildControls();
     void buildMenus();
     void connectHandlers();
-    void runCommand(MainWindowCommand command);
     void openRecordEditor(const QString& mode);
     void applyGridFont();
 

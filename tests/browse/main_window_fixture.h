@@ -59,7 +59,7 @@ protected:
 
     void TearDown() override {
         closeWindow();
-        MainWindow::setRecordEditorOpener({});
+        commands::clear();
         releaseAppState();
     }
 

@@ -128,7 +128,7 @@ TEST_F(MainWindowCommandTest, StatesFollowDataLibraryAndRow) {
 TEST_F(MainWindowCommandTest, AddEditAndCopyHandTheRecordToTheEditor) {
     exec("insert into qvsj_yh (ID, KID, SC, XH) values (42, '5', '', 'user');");
     QStringList modes;
-    MainWindow::setRecordEditorOpener([&modes](const QString& mode) { modes << mode; });
+    commands::set(Command::EditRecord, [&modes](const QString& mode) { modes << mode; });
     openWindow();
     selectLibrary(5);
     AppState& s = appState();
@@ -159,7 +159,7 @@ TEST_F(MainWindowCommandTest, AddEditAndCopyHandTheRecordToTheEditor) {
 TEST_F(MainWindowCommandTest, CopyWithoutRowShowsTheHintAndAsksForSystemData) {
     exec("insert into qvsj (ID, KID, SC, XH) values (9, '5', '', 'system');");
     QStringList modes;
-    MainWindow::setRecordEditorOpener([&modes](const QString& mode) { modes << mode; });
+    commands::set(Command::EditRecord, [&modes](const QString& mode) { modes << mode; });
     writeIni(QStringLiteral("选项"), QStringLiteral("系统库"), QStringLiteral("真"));
     openWindow();
     selectLibrary(5);
@@ -241,9 +241,9 @@ TEST_F(MainWindowCommandTest, MenusHoldEveryItemAndTheMakerLinkOpens) {
     EXPECT_TRUE(prompts.prompts().empty());
 
     bool about = false;
-    MainWindow::setCommand(MainWindowCommand::About, [&about] { about = true; });
+    commands::set(Command::About, [&about] { about = true; });
     window->menuItem(QStringLiteral("关于..."))->trigger();
-    MainWindow::setCommand(MainWindowCommand::About, {});
+    commands::set(Command::About, std::function<void()>());
     EXPECT_TRUE(about);
 
     prompts.allowLink().allowLink();

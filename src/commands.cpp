@@ -1,0 +1,9 @@
+#include "commands.h"
+
+#include "app/program.h"
+#include "browse/main_window.h"
+
+// One line per window folder.
+void registerProgramCommands() {
+    setMainWindowFactory([] { return new MainWindow; });
+}
