@@ -344,13 +344,77 @@ void SplitterBar::paintEvent(QPaintEvent*) {
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
 }
 
-AdvancedTabControl::AdvancedTabControl(QWidget* parent) : QTabBar(parent) {
-    connect(this, &QTabBar::currentChanged, this, &AdvancedTabControl::pageChanged);
+namespace {
+// A page's holder: transparent over the strip, a framed pane below it.
+class TabPage : public QWidget {
+public:
+    TabPage(QWidget* parent, const QTabBar* strip) : QWidget(parent), strip_(strip) {}
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int top = strip_->isVisible() ? strip_->height() : 0;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(QRect(0, top, width() - 1, height() - top - 1));
+    }
+private:
+    const QTabBar* strip_;
+};
+}  // namespace
+
+AdvancedTabControl::AdvancedTabControl(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)) {
+    bar_->setDrawBase(false);
+    bar_->setExpanding(false);
+    connect(bar_, &QTabBar::currentChanged, this, [this](int page) {
+        showCurrentPage();
+        emit pageChanged(page);
+    });
+    layOutPages();
 }
 
-void AdvancedTabControl::setPageNumber(int page, int number) { setTabData(page, number); }
+int AdvancedTabControl::addPage(const QString& caption) {
+    auto* holder = new TabPage(this, bar_);
+    holder->setObjectName(QStringLiteral("page%1").arg(pages_.size()));
+    pages_ << holder;
+    const int index = bar_->addTab(caption);
+    layOutPages();
+    showCurrentPage();
+    return index;
+}
 
-int AdvancedTabControl::pageNumber(int page) const { return tabData(page).toInt(); }
+void AdvancedTabControl::setPageCaption(int page, const QString& caption) { bar_->setTabText(page, caption); }
+QString AdvancedTabControl::pageCaption(int page) const { return bar_->tabText(page); }
+void AdvancedTabControl::setPageNumber(int page, int number) { bar_->setTabData(page, number); }
+int AdvancedTabControl::pageNumber(int page) const { return bar_->tabData(page).toInt(); }
+int AdvancedTabControl::currentPage() const { return bar_->currentIndex(); }
+void AdvancedTabControl::setCurrentPage(int page) { bar_->setCurrentIndex(page); }
+void AdvancedTabControl::setPageLocked(int page, bool locked) { bar_->setTabEnabled(page, !locked); }
+int AdvancedTabControl::isPageLocked(int page) const { return bar_->isTabEnabled(page) ? 0 : 1; }
+int AdvancedTabControl::pageCount() const { return bar_->count(); }
+
+QWidget* AdvancedTabControl::page(int page) {
+    return page >= 0 && page < pages_.size() ? pages_[page] : this;
+}
+
+int AdvancedTabControl::tabStripHeight() const { return pages_.isEmpty() ? 0 : bar_->sizeHint().height(); }
+
+void AdvancedTabControl::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOutPages();
+}
+
+void AdvancedTabControl::layOutPages() {
+    bar_->setVisible(!pages_.isEmpty());
+    const int strip = std::min(tabStripHeight(), height());
+    bar_->setGeometry(0, 0, width(), strip);
+    for (QWidget* holder : pages_) holder->setGeometry(0, 0, width(), height());
+    bar_->raise();
+}
+
+void AdvancedTabControl::showCurrentPage() {
+    const int current = bar_->currentIndex();
+    for (int i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(i == current);
+    bar_->raise();
+}
 
 BalloonTip::BalloonTip(QWidget* owner) : QObject(owner), owner_(owner) {}
 

@@ -203,25 +203,44 @@ private:
     int grabX_ = -1;
 };
 
-// A tab strip whose pages carry an integer number and can be locked.
-class AdvancedTabControl : public QTabBar {
+// A tab control: a strip of page captions along its top and one holder per
+// page. Pages carry an integer number and can be locked (a locked page cannot
+// be opened). A page's controls are children of page(i); their places count
+// from the tab control's top left, as on the form, so a control placed below
+// tabStripHeight() sits on the page under the strip. Only the current page's
+// holder shows. A tab control with no pages holds its controls itself.
+class AdvancedTabControl : public QWidget {
     Q_OBJECT
 public:
     explicit AdvancedTabControl(QWidget* parent = nullptr);
-    int addPage(const QString& caption) { return addTab(caption); }
-    void setPageCaption(int page, const QString& caption) { setTabText(page, caption); }
-    QString pageCaption(int page) const { return tabText(page); }
+    int addPage(const QString& caption);
+    void setPageCaption(int page, const QString& caption);
+    QString pageCaption(int page) const;
     void setPageNumber(int page, int number);
     // 0 for a page that has no number.
     int pageNumber(int page) const;
-    int currentPage() const { return currentIndex(); }
-    void setCurrentPage(int page) { setCurrentIndex(page); }
-    void setPageLocked(int page, bool locked) { setTabEnabled(page, !locked); }
+    int currentPage() const;
+    void setCurrentPage(int page);
+    void setPageLocked(int page, bool locked);
     // 0 when the page can be opened.
-    int isPageLocked(int page) const { return isTabEnabled(page) ? 0 : 1; }
-    int pageCount() const { return count(); }
+    int isPageLocked(int page) const;
+    int pageCount() const;
+    int count() const { return pageCount(); }
+    // The holder of a page's controls; the control itself for a tab control
+    // without pages or an index that names no page.
+    QWidget* page(int page);
+    // Height of the row of page captions (0 without pages).
+    int tabStripHeight() const;
+    QTabBar* strip() const { return bar_; }
 signals:
     void pageChanged(int page);
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+private:
+    void layOutPages();
+    void showCurrentPage();
+    QTabBar* bar_;
+    QList<QWidget*> pages_;
 };
 
 // The balloon tip: a tool tip shown at a screen position.

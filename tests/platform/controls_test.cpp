@@ -119,6 +119,33 @@ TEST(AdvancedTabControl, PagesCarryNumbersAndReportChanges) {
     EXPECT_EQ(tabs.pageCount(), 2);
 }
 
+TEST(AdvancedTabControl, PagesHoldTheirControlsBelowTheStrip) {
+    QWidget window;
+    window.resize(700, 500);
+    auto* tabs = new AdvancedTabControl(&window);
+    tabs->setGeometry(8, 8, 680, 424);
+    EXPECT_EQ(tabs->tabStripHeight(), 0);
+    EXPECT_EQ(tabs->page(0), tabs);  // no pages: the control holds its controls itself
+    tabs->addPage(QStringLiteral(" 基础数据 "));
+    tabs->addPage(QStringLiteral(" 引脚信息 "));
+    auto* onFirst = new QWidget(tabs->page(0));
+    auto* onSecond = new QWidget(tabs->page(1));
+    onSecond->setGeometry(8, 32, 100, 20);
+    window.show();
+    EXPECT_GT(tabs->tabStripHeight(), 10);
+    EXPECT_LT(tabs->tabStripHeight(), 32);
+    EXPECT_EQ(tabs->page(1)->geometry(), QRect(0, 0, 680, 424));
+    EXPECT_TRUE(onFirst->isVisible());
+    EXPECT_FALSE(onSecond->isVisible());
+    tabs->setCurrentPage(1);
+    EXPECT_FALSE(onFirst->isVisible());
+    EXPECT_TRUE(onSecond->isVisible());
+    // Places count from the tab control's top left.
+    EXPECT_EQ(onSecond->mapTo(tabs, QPoint(0, 0)), QPoint(8, 32));
+    tabs->setPageLocked(0, true);
+    EXPECT_FALSE(tabs->strip()->isTabEnabled(0));
+}
+
 // A 1 x 1 GIF with two frames that loops without end.
 QByteArray twoFrameGif() {
     const QByteArray frame =
