@@ -303,7 +303,7 @@ TEST_F(SaveRecordTest, AFailedCopyKeepsEarlierCopiesAndWritesNothing) {
     EXPECT_EQ(file::read(folder + "a.jpg"), "AAAA");
     EXPECT_EQ(files->cellText(3, 2), c);
     EXPECT_FALSE(editorGone());
-    EXPECT_EQ(read("select WJM from qvsj_yh where ID = 9"), "");
+    EXPECT_EQ(readRows(dbPath, "select SC, WJM from qvsj_yh where ID = 9"), QStringList{"1|"});
     // Nothing half-written is left in the drawing folder.
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"a.jpg"});
 }
