@@ -168,7 +168,9 @@ void runUpgrade(UpgradeWindow* w) {
         dialog::messageBox(QStringLiteral("没有找到升级文件！"));
         return;
     }
-    const QString f = unpackFolder(QDateTime::currentDateTime());
+    // Two upgrades within one second still get folders of their own.
+    QString f = unpackFolder(QDateTime::currentDateTime());
+    for (int n = 2; QFileInfo::exists(f); ++n) f = unpackFolder(QDateTime::currentDateTime()) + QStringLiteral("_%1").arg(n);
     const UnpackResult unpacked = unpackPackage(p, f, unpackSizeLimit(p, f));
     if (!unpacked.ok) {
         dialog::messageBox(QStringLiteral("文件错误！"), dialog::Buttons::Ok, QStringLiteral("升级失败"));
