@@ -7,6 +7,7 @@
 #include "app/ini_keys.h"
 #include "app/program.h"
 #include "data/routines.h"
+#include "maintenance/placement.h"
 #include "platform/controls.h"
 #include "platform/data_table.h"
 #include "platform/dialogs.h"
@@ -124,6 +125,8 @@ void fillColourCodeTable(RepairTipsWindow* w) {
     w->数据源1->prepare(15, 5, 2);
     w->标签1->setText(QStringLiteral("色环（点）电阻阻值表示法"));
     for (const ColourCodeCell& c : colourCodeCells()) w->数据源1->setCell(c.row, c.column, c.text);
+    // The fifteen rows and five columns fit the table without scrolling.
+    w->表格1->setRowHeights(23);
     w->表格1->setColumnWidths({70, 100, 100, 110, 112});
 }
 
@@ -138,6 +141,7 @@ void openRepairSite(RepairTipsWindow* w) {
 
 void openRepairTipsWindow() {
     auto* w = new RepairTipsWindow;
+    centreWindow(w);
     w->load(nullptr, true);
 }
 
@@ -185,13 +189,19 @@ AboutWindow::AboutWindow() : Window(0, 0, 471, 210) {
     const QString mail = settings::readIni(settings::IniKey::MakerEmailAddress);
     超级链接框2->setTarget(mail.isEmpty() ? QString() : QStringLiteral("mailto:") + mail);
     超级链接框2->setText(mail);
-    for (HyperlinkBox* box : {超级链接框1, 超级链接框2})
+    for (HyperlinkBox* box : {超级链接框1, 超级链接框2}) {
+        // A long address widens its box up to the picture's edge rather than
+        // being cut off.
+        const int wanted = box->fontMetrics().horizontalAdvance(box->text()) + 4;
+        box->resize(qBound(box->width(), wanted, 画板1->width() - box->x() - 8), box->height());
         connect(box, &HyperlinkBox::leftButtonPressed, this, [box] { link::open(box->target()); });
+    }
 }
 
 void AboutWindow::onCreated() { 标签9->setText(aboutVersionLine(appState().db())); }
 
 void openAboutWindow() {
     auto* w = new AboutWindow;
+    centreWindow(w);
     w->load(nullptr, true);
 }

@@ -84,3 +84,8 @@ void DataTable::bind(DataSource* source) {
 void DataTable::setColumnWidths(const QVector<int>& widths) {
     for (int i = 0; i < widths.size(); ++i) setColumnWidth(i, widths[i]);
 }
+
+void DataTable::setRowHeights(int height) {
+    verticalHeader()->setMinimumSectionSize(qMin(height, verticalHeader()->minimumSectionSize()));
+    verticalHeader()->setDefaultSectionSize(height);
+}

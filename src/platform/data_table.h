@@ -45,6 +45,8 @@ public:
     DataSource* source() const { return source_; }
     // Column widths in pixels, from column 1; columns past the list keep theirs.
     void setColumnWidths(const QVector<int>& widths);
+    // Every row's height in pixels.
+    void setRowHeights(int height);
 
 private:
     DataSource* source_ = nullptr;
