@@ -24,6 +24,27 @@ QString withSystemReason(const QString& what, const QString& system) {
     return system.isEmpty() ? what : what + QStringLiteral("（") + system + QStringLiteral("）");
 }
 
+// The usual causes in the program's words; the system's own text otherwise.
+QString systemReason(int error, const QString& fallback) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("磁盘空间不足");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("文件夹不存在");
+    default:
+        return fallback;
+    }
+}
+
 bool flushToDisk(QFile& f) {
     if (!f.flush()) return false;
 #ifdef Q_OS_UNIX
@@ -62,9 +83,10 @@ StagedCopy stageCopy(const QString& source, const QString& folder, const QString
         return out;
     }
     QTemporaryFile tmp(QDir(folder).filePath(QStringLiteral(".qm-copy-XXXXXX.tmp")));
+    errno = 0;
     if (!tmp.open()) {
         out.reason = withSystemReason(QStringLiteral("无法在文件夹中写入：") + QDir::toNativeSeparators(folder),
-                                      tmp.errorString());
+                                      systemReason(errno, tmp.errorString()));
         return out;
     }
     const QString tmpPath = tmp.fileName();
@@ -82,15 +104,17 @@ StagedCopy stageCopy(const QString& source, const QString& folder, const QString
         if (in.error() != QFileDevice::NoError)
             return fail(withSystemReason(QStringLiteral("读取文件出错"), in.errorString()));
         const bool faulted = g_copyFault && g_copyFault(written + chunk.size());
-        if (faulted || tmp.write(chunk) != chunk.size())
-            return fail(withSystemReason(QStringLiteral("写入出错，磁盘可能已满"),
-                                         faulted ? QStringLiteral("No space left on device") : tmp.errorString()));
+        errno = 0;
+        if (faulted || tmp.write(chunk) != chunk.size() || !tmp.flush())
+            return fail(withSystemReason(QStringLiteral("写入出错"),
+                                         systemReason(faulted ? ENOSPC : errno, tmp.errorString())));
         written += chunk.size();
     }
     if (written != QFileInfo(source).size())
         return fail(QStringLiteral("文件在复制时发生了变化"));
+    errno = 0;
     if (!flushToDisk(tmp))
-        return fail(withSystemReason(QStringLiteral("无法写入磁盘"), tmp.errorString()));
+        return fail(withSystemReason(QStringLiteral("无法写入磁盘"), systemReason(errno, tmp.errorString())));
 
     const QString permissionSource =
         !permissionsFrom.isEmpty() && QFileInfo(permissionsFrom).isFile() ? permissionsFrom : source;
@@ -110,7 +134,8 @@ bool commitStagedCopy(const StagedCopy& staged, const QString& target, QString* 
     // rename() replaces the target in one step: a reader sees either the old
     // file or the complete new one.
     if (std::rename(QFile::encodeName(staged.path).constData(), QFile::encodeName(target).constData()) != 0) {
-        const QString system = QString::fromLocal8Bit(std::strerror(errno));
+        const int error = errno;
+        const QString system = systemReason(error, QString::fromLocal8Bit(std::strerror(error)));
         QFile::remove(staged.path);
         if (reason)
             *reason = withSystemReason(QStringLiteral("无法替换文件 ") + QDir::toNativeSeparators(target), system);

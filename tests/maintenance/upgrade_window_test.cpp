@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QMovie>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +85,17 @@ TEST_F(UpgradeTest, OpensWithVersionDateAndTheLocalSource) {
     EXPECT_FALSE(w->编辑框4->isEnabled());
     EXPECT_TRUE(w->编辑框4->text().isEmpty());
     EXPECT_FALSE(w->图片框1->isAnimating());
-    EXPECT_FALSE(w->图片框1->picture().isEmpty());
+    {
+        // The built-in picture: an animation of 57 x 74 that plays only
+        // once an upgrade runs.
+        QByteArray bytes = w->图片框1->picture();
+        QBuffer buffer(&bytes);
+        QMovie movie(&buffer);
+        ASSERT_TRUE(movie.isValid());
+        EXPECT_GT(movie.frameCount(), 1);
+        movie.jumpToFrame(0);
+        EXPECT_EQ(movie.currentImage().size(), QSize(57, 74));
+    }
     EXPECT_EQ(w->按钮2->geometry(), QRect(200, 224, 80, 24));
     EXPECT_EQ(w->通用对话框1.filter, QStringLiteral("升级文件(*.nnz)|*.nnz"));
 }
