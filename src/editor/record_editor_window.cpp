@@ -233,6 +233,8 @@ void RecordEditorWindow::layOutRecordEditor() {
     control::move(编辑框2, 4, s + 5, t.width() - 10, t.height() - s - 10);
     control::move(高级选择夹3, 2, s + 5, t.width() - 5, t.height() - s - 15);
     control::move(高级表格_文件, 0, 0, 高级选择夹3->width(), 高级选择夹3->height());
+    // The "..." button keeps to its cell when the grid has moved.
+    if (!按钮1->isHidden()) placeFileChooserButton();
     按钮1->raise();
 }
 

@@ -138,3 +138,29 @@ TEST(ClickableLabel, ReportsTheLeftButtonOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdvancedTabControl, AHolderWithoutPagesInsideAPageShowsWithThatPage) {
+    QWidget window;
+    window.resize(700, 500);
+    auto* tabs = new AdvancedTabControl(&window);
+    tabs->setGeometry(8, 8, 680, 424);
+    tabs->addPage(QStringLiteral(" 基础数据 "));
+    tabs->addPage(QStringLiteral(" 引脚信息 "));
+    auto* holder = control::make<AdvancedTabControl>(tabs->page(1), "高级选择夹2", {8, 32, 664, 272});
+    auto* inner = control::make<Label>(holder, "标签4", {475, 200, 165, 20});
+    window.show();
+    EXPECT_EQ(holder->page(0), holder);  // no pages: it holds its controls itself
+    EXPECT_EQ(holder->tabStripHeight(), 0);
+    EXPECT_EQ(inner->mapTo(&window, QPoint(0, 0)), QPoint(8 + 8 + 475, 8 + 32 + 200));
+    EXPECT_FALSE(inner->isVisible());
+    tabs->setCurrentPage(1);
+    EXPECT_TRUE(inner->isVisible());
+    tabs->setPageLocked(1, true);
+    EXPECT_EQ(tabs->isPageLocked(1), 1);
+    tabs->setPageCaption(1, QStringLiteral(" 调整数据 "));
+    EXPECT_EQ(tabs->pageCaption(1), QStringLiteral(" 调整数据 "));
+}
+
+}  // namespace
