@@ -2,8 +2,10 @@
 
 #include "app/program.h"
 #include "browse/main_window.h"
+#include "config/config_commands.h"
 
 // One line per window folder.
 void registerProgramCommands() {
     setMainWindowFactory([] { return new MainWindow; });
+    registerConfigCommands();
 }
