@@ -70,6 +70,7 @@ ColumnLayoutWindow::ColumnLayoutWindow() : Window(0, 0, kClientWidth, kClientHei
     auto button = [this](const char* name, const QString& caption, int top) {
         auto* b = control::make<StyledButton>(this, name, {432, top, 65, 26});
         b->setCaption(caption);
+        b->setAutoRaise(false);  // a framed button, as a dialog's buttons are
         return b;
     };
     超级按钮_向上 = button("超级按钮_向上", QStringLiteral("向上"), 24);

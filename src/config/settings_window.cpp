@@ -132,6 +132,7 @@ void SettingsWindow::buildControls() {
     }
     超级按钮1 = control::make<StyledButton>(other, "超级按钮1", {412, 269, 40, 20});
     超级按钮1->setCaption(QStringLiteral("..."));
+    超级按钮1->setAutoRaise(false);
 
     for (QWidget* hidden : std::initializer_list<QWidget*>{标签2, 地址编辑框, 标签5, 电话编辑框, 负责人编辑框, 传真编辑框,
                                                            单位性质编辑框, 服务条款编辑框, 分组框1})
