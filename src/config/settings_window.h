@@ -108,7 +108,6 @@ private:
     // The first typed text that cannot be stored (its message shown); false
     // when every text can be.
     bool refuseUnstorableTexts();
-    bool savePassword();
 };
 
 // The window is opened modally from the main window's menu and from the

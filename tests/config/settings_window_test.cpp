@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
+#include "config/config_commands.h"
 #include "config/settings_window.h"
 #include "config_fixture.h"
 #include "data/subtables.h"
@@ -30,7 +32,6 @@ protected:
 TEST_F(SettingsWindowTest, FormPlacesCaptionsAndHiddenControls) {
     openSettings();
     EXPECT_EQ(window->caption(), QStringLiteral("系统设置"));
-    EXPECT_TRUE(window->isModal() || window->isVisible());
     // The whole form fits the client area with a margin to spare.
     EXPECT_GE(window->clientHeight(), 364 + 26);
     EXPECT_GE(window->clientWidth(), 132 + 460);
@@ -346,6 +347,23 @@ TEST_F(SettingsWindowTest, CancelAndTheCloseBoxSaveNothing) {
                   rows("select MM from ygsj"),
               before);
     EXPECT_EQ(appState().setting(1), "f1");
+}
+
+TEST_F(SettingsWindowTest, TheSettingsCommandOpensTheWindowModally) {
+    registerConfigCommands();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* w = qobject_cast<SettingsWindow*>(top); w && w->isLoaded()) {
+                seen = true;
+                EXPECT_TRUE(w->isModal());
+                EXPECT_EQ(w->单位名称编辑框->text(), "f1");
+                w->取消按钮2->click();
+            }
+        }
+    });
+    ASSERT_TRUE(commands::run(Command::Settings));
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
