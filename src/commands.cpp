@@ -3,11 +3,13 @@
 #include "app/program.h"
 #include "browse/main_window.h"
 #include "editor/editor_commands.h"
+#include "config/config_commands.h"
 #include "maintenance/maintenance_commands.h"
 
 // One line per window folder.
 void registerProgramCommands() {
     setMainWindowFactory([] { return new MainWindow; });
     registerEditorCommands();
+    registerConfigCommands();
     registerMaintenanceCommands();
 }

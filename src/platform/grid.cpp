@@ -303,6 +303,15 @@ void Grid::deleteRow(int row) {
     table_->removeRow(row - 1);
 }
 
+void Grid::finishEditing() {
+    const QModelIndex index = table_->currentIndex();
+    QWidget* editor = index.isValid() ? table_->indexWidget(index) : nullptr;
+    if (!editor) return;
+    QAbstractItemDelegate* delegate = table_->itemDelegateForIndex(index);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool Grid::print() { return dialog::prompts().print(table_); }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
