@@ -2,8 +2,10 @@
 
 #include "app/program.h"
 #include "browse/main_window.h"
+#include "catalog/catalog_windows.h"
 
 // One line per window folder.
 void registerProgramCommands() {
     setMainWindowFactory([] { return new MainWindow; });
+    registerCatalogCommands();
 }

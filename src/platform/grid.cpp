@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/grid_printout.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -303,7 +305,7 @@ void Grid::deleteRow(int row) {
     table_->removeRow(row - 1);
 }
 
-bool Grid::print() { return dialog::prompts().print(table_); }
+bool Grid::print() { return printing::printGrid(*this); }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress) {
