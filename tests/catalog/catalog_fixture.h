@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "platform/window.h"
 #include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
