@@ -3,9 +3,11 @@
 #include "app/program.h"
 #include "browse/main_window.h"
 #include "catalog/catalog_windows.h"
+#include "maintenance/maintenance_commands.h"
 
 // One line per window folder.
 void registerProgramCommands() {
     setMainWindowFactory([] { return new MainWindow; });
     registerCatalogCommands();
+    registerMaintenanceCommands();
 }
