@@ -164,21 +164,16 @@ void CatalogEditorWindow::setUpCatalogEditor() {
 
 void CatalogEditorWindow::updateMnemonic() { 助记符编辑框->setText(buildMnemonic(名称编辑框->text())); }
 
-void CatalogEditorWindow::openListKeepingTyping(ComboBox* combo, EditBox* box) {
-    Q_UNUSED(box);
-    combo->openList();
-}
-
 void CatalogEditorWindow::searchBrandItem() {
     品牌组合框->setCurrentIndex(0);
     selectMatchingComboItem(品牌组合框, 编辑框_品牌号->text());
-    openListKeepingTyping(品牌组合框, 编辑框_品牌号);
+    品牌组合框->openList();  // the typing goes on into the box
 }
 
 void CatalogEditorWindow::searchCategoryItem() {
     类别组合框->setCurrentIndex(0);
     selectMatchingComboItem(类别组合框, 编辑框_类别号->text());
-    openListKeepingTyping(类别组合框, 编辑框_类别号);
+    类别组合框->openList();
 }
 
 void CatalogEditorWindow::focusBrandCombo(int key) {

@@ -114,8 +114,6 @@ protected:
 private:
     void setUpCatalogEditor();
     void refreshCatalogListOnClose();
-    // Opens combo's list while the typing goes on in box.
-    void openListKeepingTyping(ComboBox* combo, EditBox* box);
 };
 
 class CatalogPickerWindow : public Window {
