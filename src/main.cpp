@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "app/program.h"
 #include "commands.h"
@@ -12,6 +15,11 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // Qt's own dialogs (message box buttons, print and preview dialogs) in Chinese.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     registerProgramCommands();
     return runProgram();
 }

@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/grid_printout.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -312,7 +314,7 @@ void Grid::finishEditing() {
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-bool Grid::print() { return dialog::prompts().print(table_); }
+bool Grid::print() { return printing::printGrid(*this); }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress) {
