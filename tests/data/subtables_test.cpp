@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "data/database.h"
-#include "data/fixture_db.h"
 #include "data/subtables.h"
 #include "platform/grid.h"
 #include "platform/text.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
-using testing_support::makeDatabase;
+using testing_support::FixtureDb;
 using testing_support::ScriptedPrompts;
 using testing_support::TempRunDirectory;
 
@@ -80,12 +80,7 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString path = run.file("qvdata.kdb");
-        makeDatabase(path,
-                     "create table klb (ID integer primary key, MC text);"
-                     "insert into klb values (1, '总览');"
-                     "insert into klb values (3, '集成电路');"
-                     "insert into klb values (4, '总线调整');"
-                     "insert into klb values (6, '彩电');");
+        FixtureDb(path).insert("klb", {"ID", "MC"}, {{1, "总览"}, {3, "集成电路"}, {4, "总线调整"}, {6, "彩电"}});
         ASSERT_TRUE(db.open(path));
         grid.resize(600, 300);
     }

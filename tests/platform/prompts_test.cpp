@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
 #include "support/scripted_prompts.h"
 
 namespace {
