@@ -12,14 +12,15 @@
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/ini_keys.h"
 #include "app/program.h"
 #include "app/settings_list.h"
 #include "browse/drawings.h"
 #include "browse/main_window_logic.h"
+#include "data/definitions.h"
 #include "data/routines.h"
 #include "platform/app_services.h"
 #include "platform/files.h"
-#include "platform/ini.h"
 #include "platform/text.h"
 
 namespace {
@@ -215,9 +216,16 @@ void MainWindow::connectHandlers() {
 
 void MainWindow::onCreated() {
     loadedWindow() = this;
+    QPointer<MainWindow> self(this);
     creating_ = true;
     setUpMainWindow();
-    creating_ = false;
+    if (self) creating_ = false;
+}
+
+bool MainWindow::letEventsRun() {
+    QPointer<MainWindow> self(this);
+    app::processEvents();
+    return self && self->isLoaded();
 }
 
 void MainWindow::onSizeChanged() { layOutMainWindow(); }
@@ -244,13 +252,13 @@ void MainWindow::setUpMainWindow() {
     control::place(图片框1, 外形框_搜索底->x() + 外形框_搜索底->width() - 画板1->width() - 2, 2,
                    画板1->width(), 画板1->height());
     图片框1->setAnimate(true);
-    app::processEvents();
+    if (!letEventsRun()) return;
 
     标签_提示->setText(kNotice);
     编辑框_搜索->setMargins(2, 22);
     编辑框_详细信息->setText(QString());
 
-    if (text::isTrue(ini::readValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("系统库")))) {
+    if (settings::readIniFlag(settings::IniKey::SystemData)) {
         s.recordTable = QStringLiteral("qvsj");
         单选框_系统库->setChecked(true);
     } else {
@@ -259,27 +267,23 @@ void MainWindow::setUpMainWindow() {
     }
 
     // One tab per shown library; the overview library always takes the first.
-    RecordSet& libraries = *s.sharedQuery;
-    if (!libraries.open(QStringLiteral("select * from klb where XT ='1' order by PX"), QVariantList(),
-                        s.db())) {
+    const std::optional<QList<Library>> libraries =
+        loadLibraries(s.db(), BoundCondition(QStringLiteral("XT ='1' order by PX")));
+    if (!libraries) {
         reportDatabaseError(s.db(), QStringLiteral("klb"));
         return;
     }
-    while (libraries.nextRow()) {
-        const QString caption = QStringLiteral(" ") + libraries.readText(QStringLiteral("MC")) +
-                                QStringLiteral(" ");
-        const int id = libraries.readInt(QStringLiteral("ID"));
+    for (const Library& library : *libraries) {
+        const QString caption = QStringLiteral(" ") + library.name + QStringLiteral(" ");
         int page = 0;
-        if (libraries.readText(QStringLiteral("KMC")) == QStringLiteral("-1"))
+        if (library.isOverview())
             高级选择夹_库->setPageCaption(0, caption);
         else
             page = 高级选择夹_库->addPage(caption);
-        高级选择夹_库->setPageNumber(page, id);
+        高级选择夹_库->setPageNumber(page, library.id);
     }
-    libraries.close();
 
-    高级选择夹_库->setCurrentPage(
-        text::toInt(ini::readValue(s.iniPath, QStringLiteral("库"), QStringLiteral("名称"))));
+    高级选择夹_库->setCurrentPage(settings::readIniInt(settings::IniKey::LibraryTab));
     selectLibraryTab();
 }
 
@@ -307,8 +311,7 @@ void MainWindow::layOutMainWindow() {
     g.notice = 标签_提示->geometry();
     g.bannerSize = 画板1->size();
 
-    const int splitterLeft = text::toInt(ini::readValue(
-        appState().iniPath, QStringLiteral("位置"), QStringLiteral("分割条"), QStringLiteral("600")));
+    const int splitterLeft = settings::readIniInt(settings::IniKey::SplitterLeft);
     g = layOutMainWindowGeometry(g, clientWidth(), clientHeight(), splitterLeft);
 
     auto apply = [](QWidget* c, const QRect& r) {
@@ -329,7 +332,6 @@ void MainWindow::layOutMainWindow() {
 
 void MainWindow::moveSplitter(int newLeft) {
     control::move(分隔条1, newLeft);
-    ini::writeValue(appState().iniPath, QStringLiteral("位置"), QStringLiteral("分割条"),
-                    QString::number(newLeft));
+    settings::writeIniInt(settings::IniKey::SplitterLeft, newLeft);
     layOutMainWindow();
 }

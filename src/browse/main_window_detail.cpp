@@ -6,14 +6,12 @@
 #include <QRadioButton>
 
 #include "app/app_state.h"
-#include "browse/main_window_internal.h"
 #include "browse/main_window_logic.h"
+#include "data/definitions.h"
 #include "data/routines.h"
 #include "data/subtables.h"
 #include "platform/app_services.h"
 #include "platform/text.h"
-
-using main_window_detail::viewPattern;
 
 namespace {
 
@@ -84,26 +82,23 @@ void MainWindow::showRecordDetail() {
         record.nextRow();
         编辑框_详细信息->setText(QString());
         const QString libraryId = QString::number(s.currentLibraryId);
-        RecordSet definitions;
-        if (!definitions.open(
-                QStringLiteral("select * from dylm where KID = ? and XS like ? order by PX"),
-                QVariantList{libraryId, viewPattern(QStringLiteral("XS"))}, s.db())) {
+        const std::optional<QList<ColumnDefinition>> definitions = loadColumnDefinitions(
+            s.db(), definition_condition::withToken(libraryId, QStringLiteral("XS"), true));
+        if (!definitions) {
             reportDatabaseError(s.db(), QStringLiteral("dylm"));
             return;
         }
         QString detail;
-        while (definitions.nextRow()) {
-            const QString column = definitions.readText(QStringLiteral("LM"));
+        for (const ColumnDefinition& definition : *definitions) {
+            const QString& column = definition.column;
             QString value = record.readText(column);
             QString separator = QStringLiteral(":");
             if (value.contains(packed::kRowMark)) {
                 value = renderPackedSubTable(s.db(), this, 高级表格_明细, value, libraryId, column);
                 separator = QStringLiteral(":\r\n");
             }
-            detail += definitions.readText(QStringLiteral("SZMC")) + separator + value +
-                      QStringLiteral("\r\n");
+            detail += definition.caption + separator + value + QStringLiteral("\r\n");
         }
-        definitions.close();
         编辑框_详细信息->setText(detail);
         简单超文本框1->setContent(text::toGbk(detail));
     }

@@ -2,18 +2,17 @@
 #include "browse/main_window.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QRadioButton>
 
 #include "app/app_state.h"
-#include "browse/main_window_internal.h"
+#include "app/ini_keys.h"
 #include "browse/main_window_logic.h"
+#include "data/definitions.h"
 #include "data/routines.h"
 #include "data/subtables.h"
 #include "platform/app_services.h"
-#include "platform/ini.h"
 #include "platform/text.h"
-
-using main_window_detail::viewPattern;
 
 namespace {
 
@@ -38,12 +37,15 @@ void MainWindow::runSearch() {
 }
 
 void MainWindow::runQueued(bool tabChange) {
+    QPointer<MainWindow> self(this);
     searching_ = true;
     for (;;) {
         if (tabChange)
             selectLibraryTabNow();
         else
             runSearchNow();
+        // Closed while the search let events run: nothing of it is left.
+        if (!self || !isLoaded()) return;
         // A tab change searches too, so it supersedes a queued plain search.
         if (tabChangeQueued_)
             tabChange = true;
@@ -63,18 +65,17 @@ void MainWindow::selectLibraryTabNow() {
     const QString id = QString::number(s.currentLibraryId);
 
     fillComboFromTable(s.db(), *s.sharedQuery, QStringLiteral("dylm"), 组合框2, QStringLiteral("SZMC"),
-                       BoundCondition(QStringLiteral("KID = ? and XS like ?"), {id, viewPattern(id)}));
+                       definition_condition::withToken(id, id, false));
     组合框2->insertItemWithData(0, kAllFields, 0);
-    app::processEvents();
+    if (!letEventsRun()) return;
     组合框2->setCurrentIndex(0);
 
     // A remembered field that names no item any more leaves "所有字段" current.
-    const QString remembered = ini::readValue(s.iniPath, id, QStringLiteral("搜索字段"), kAllFields);
+    const QString remembered = settings::readIni(settings::IniKey::SearchField, id);
     const int index = 组合框2->findItem(remembered);
     if (index >= 0) 组合框2->setCurrentIndex(index);
 
-    ini::writeValue(s.iniPath, QStringLiteral("库"), QStringLiteral("名称"),
-                    QString::number(高级选择夹_库->currentPage()));
+    settings::writeIniInt(settings::IniKey::LibraryTab, 高级选择夹_库->currentPage());
     runSearchNow();
 }
 
@@ -83,26 +84,33 @@ void MainWindow::runSearchNow() {
     s.searchClause = BoundCondition();
     const QString id = QString::number(s.currentLibraryId);
 
-    BoundCondition columnsQuery(QStringLiteral("select * from dylm where KID = ? and XS like ?"),
-                                {id, viewPattern(id)});
+    BoundCondition columnsQuery = definition_condition::withToken(id, id, false);
     const int index = 组合框2->currentIndex();
     if (index > 0) {
         columnsQuery.text += QStringLiteral(" and ID = ?");
         columnsQuery.values << QString::number(组合框2->itemDataInt(index));
     }
-    QStringList columns;
-    {
-        RecordSet searchable;
-        if (!searchable.open(columnsQuery.text, columnsQuery.values, s.db())) {
-            reportDatabaseError(s.db(), QStringLiteral("dylm"));
-            return;
-        }
-        while (searchable.nextRow()) columns << searchable.readText(QStringLiteral("LM"));
-        searchable.close();
+    const std::optional<QList<ColumnDefinition>> searchable = loadColumnDefinitions(s.db(), columnsQuery);
+    if (!searchable) {
+        reportDatabaseError(s.db(), QStringLiteral("dylm"));
+        return;
     }
+    // Column names from the definitions go into the statement: only names of
+    // the record table's own columns are taken.
+    QString unknown;
+    const std::optional<QStringList> searchColumns =
+        checkedRecordColumns(s.db(), s.recordTable, *searchable, &unknown);
+    if (!searchColumns) {
+        if (unknown.isEmpty())
+            reportDatabaseError(s.db(), s.recordTable);
+        else
+            dialog::messageBox(databaseErrorText(QStringLiteral("dylm"), QString(),
+                                                 QStringLiteral("no such column: ") + unknown));
+        return;
+    }
+    const QStringList& columns = *searchColumns;
 
-    const bool descending = text::isTrue(
-        ini::readValue(s.iniPath, QStringLiteral("其它"), QStringLiteral("排序(倒序)")));
+    const bool descending = settings::readIniFlag(settings::IniKey::DescendingOrder);
     s.searchClause = buildSearchCondition(columns, 编辑框_搜索->text(), 选择框_回收站->isChecked(),
                                           s.currentLibraryId, descending);
 
@@ -127,10 +135,9 @@ int MainWindow::loadLibraryColumns(const QString& libraryName, QWidget* window, 
         return 0;
     }
 
-    RecordSet& definitions = *s.sharedQuery;
-    if (!definitions.open(
-            QStringLiteral("select * from dylm where KID = ? and XS like ? order by PX"),
-            QVariantList{libraryId, viewPattern(viewKey)}, s.db())) {
+    const std::optional<QList<ColumnDefinition>> definitions =
+        loadColumnDefinitions(s.db(), definition_condition::withToken(libraryId, viewKey, true));
+    if (!definitions) {
         reportDatabaseError(s.db(), QStringLiteral("dylm"));
         return 0;
     }
@@ -142,12 +149,11 @@ int MainWindow::loadLibraryColumns(const QString& libraryName, QWidget* window, 
         widths << 50;
         fields << QStringLiteral("ID");
     }
-    while (definitions.nextRow()) {
-        captions << definitions.readText(QStringLiteral("SZMC"));
-        widths << text::toInt(definitions.readText(QStringLiteral("LK")));
-        fields << definitions.readText(QStringLiteral("LM"));
+    for (const ColumnDefinition& definition : *definitions) {
+        captions << definition.caption;
+        widths << text::toInt(definition.width);
+        fields << definition.column;
     }
-    definitions.close();
     captions << QStringLiteral("ID");
     widths << 0;
     fields << QStringLiteral("ID");
@@ -155,7 +161,7 @@ int MainWindow::loadLibraryColumns(const QString& libraryName, QWidget* window, 
     s.gridFields = fields;
     if (outFields) *outFields = s.gridFields;
     setUpGridColumns(window, grid, 22, 1, widths, captions, false);
-    app::processEvents();
+    if (!letEventsRun()) return 0;
     return 1;
 }
 
@@ -167,27 +173,23 @@ void MainWindow::toggleRecycleBin() { runSearch(); }
 
 void MainWindow::showSystemData() {
     AppState& s = appState();
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("系统库"),
-                    text::fromFlag(单选框_系统库->isChecked()));
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("用户库"),
-                    text::fromFlag(单选框_用户库->isChecked()));
+    settings::writeIniFlag(settings::IniKey::SystemData, 单选框_系统库->isChecked());
+    settings::writeIniFlag(settings::IniKey::UserData, 单选框_用户库->isChecked());
     s.recordTable = QStringLiteral("qvsj");
     runSearch();
 }
 
 void MainWindow::showUserData() {
     AppState& s = appState();
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("用户库"),
-                    text::fromFlag(单选框_用户库->isChecked()));
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("系统库"),
-                    text::fromFlag(单选框_系统库->isChecked()));
+    settings::writeIniFlag(settings::IniKey::UserData, 单选框_用户库->isChecked());
+    settings::writeIniFlag(settings::IniKey::SystemData, 单选框_系统库->isChecked());
     s.recordTable = QStringLiteral("qvsj_yh");
     runSearch();
 }
 
 void MainWindow::rememberSearchField() {
     AppState& s = appState();
-    ini::writeValue(s.iniPath, QString::number(s.currentLibraryId), QStringLiteral("搜索字段"),
-                    组合框2->currentText());
+    settings::writeIni(settings::IniKey::SearchField, 组合框2->currentText(),
+                       QString::number(s.currentLibraryId));
 }
 
