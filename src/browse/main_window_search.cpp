@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "app/ini_keys.h"
 #include "browse/main_window_logic.h"
 #include "data/definitions.h"

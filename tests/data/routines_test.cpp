@@ -1,9 +1,7 @@
-// The shared routines: one value, the WHERE normaliser, the error box and the
-// combo fill.
+// The shared routines: one value, the WHERE normaliser and the error box.
 #include <gtest/gtest.h>
 
 #include "data/routines.h"
-#include "platform/controls.h"
 #include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
@@ -99,28 +97,6 @@ TEST_F(RoutinesTest, ReportWithoutContextOrMessage) {
     EXPECT_EQ(reportDatabaseError(db), 0);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().front(), "  [] " + kDetail + "no such table: nosuch2");
-}
-
-TEST_F(RoutinesTest, FillComboFromTable) {
-    ScriptedPrompts prompts;
-    ComboBox combo;
-    // Condition appended after " where " as written, ORDER BY tail included.
-    fillComboFromTable(db, shared, "dqxh", &combo, "MC", BoundCondition("LBBM=? ORDER BY PX DESC ", {QString("1001")}));
-    ASSERT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(0), "康佳");
-    EXPECT_EQ(combo.itemDataInt(0), 3);
-    EXPECT_EQ(combo.itemText(2), "长虹");
-    EXPECT_EQ(combo.itemDataInt(2), 1);
-    EXPECT_FALSE(shared.isOpen());
-
-    // No condition: the whole table.
-    fillComboFromTable(db, shared, "dqxh", &combo, "MC");
-    EXPECT_EQ(combo.count(), 4);
-
-    // A table that does not exist: the combo is emptied and nothing is shown.
-    fillComboFromTable(db, shared, "nosuch", &combo, "MC");
-    EXPECT_EQ(combo.count(), 0);
-    EXPECT_TRUE(prompts.prompts().empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "browse/drawing_windows.h"
 #include "browse/drawings.h"
 #include "browse/html_browser.h"
