@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "platform/make_control.h"
 #include "platform/text.h"
 
 namespace {
@@ -46,9 +47,7 @@ void centreOver(QWidget* window, QWidget* owner) {
 
 DrawingListWindow::DrawingListWindow() : Window(0, 0, 261, 294) {
     setCaption(QStringLiteral("图纸名列表"));
-    高级表格1 = new Grid(this);
-    高级表格1->setObjectName(QStringLiteral("高级表格1"));
-    control::place(高级表格1, 0, 0, 256, 264);
+    高级表格1 = control::make<Grid>(this, "高级表格1", {0, 0, 256, 264});
     高级表格1->setNewRowsReadOnly(true);
     // A double-click on the header (row 0) opens nothing.
     connect(高级表格1, &Grid::doubleClicked, this, [this](int row, int) {
@@ -61,9 +60,7 @@ DrawingListWindow::~DrawingListWindow() = default;
 
 DrawingViewerWindow::DrawingViewerWindow() : Window(0, 0, 1011, 662) {
     setCaption(QStringLiteral("图纸"));
-    超文本浏览框1 = new HtmlBrowser(this);
-    超文本浏览框1->setObjectName(QStringLiteral("超文本浏览框1"));
-    control::place(超文本浏览框1, 0, 0, 616, 408);
+    超文本浏览框1 = control::make<HtmlBrowser>(this, "超文本浏览框1", {0, 0, 616, 408});
 }
 
 void DrawingViewerWindow::onCreated() {
