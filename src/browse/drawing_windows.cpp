@@ -2,9 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QUrl>
 
 #include "app/app_state.h"
@@ -30,19 +28,6 @@ QString pageTemplate() {
     return QString::fromUtf8(file.readAll());
 }
 
-// Puts a new window in the middle of its owner, or of the screen.
-void centreOver(QWidget* window, QWidget* owner) {
-    QRect area;
-    if (owner && owner->window()->isVisible()) {
-        area = owner->window()->frameGeometry();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->availableGeometry();
-    } else {
-        return;
-    }
-    window->move(area.center().x() - window->width() / 2, area.center().y() - window->height() / 2);
-}
-
 }  // namespace
 
 DrawingListWindow::DrawingListWindow() : Window(0, 0, 261, 294) {
@@ -60,6 +45,7 @@ DrawingListWindow::~DrawingListWindow() = default;
 
 DrawingViewerWindow::DrawingViewerWindow() : Window(0, 0, 1011, 662) {
     setCaption(QStringLiteral("图纸"));
+    setCentredOverOwner(true);
     超文本浏览框1 = control::make<HtmlBrowser>(this, "超文本浏览框1", {0, 0, 616, 408});
 }
 
@@ -85,7 +71,6 @@ void openSelectedDrawing(DrawingListWindow* list) {
 
 void openDrawingViewer(QWidget* owner) {
     auto* viewer = new DrawingViewerWindow;
-    centreOver(viewer, owner);
     viewer->load(owner, true);
 }
 

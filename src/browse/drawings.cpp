@@ -41,6 +41,12 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
     if (!list) {
         list = new DrawingListWindow;
         list->setVisible(false);
+        // Over the right end of the record list, below the tabs, the search
+        // panel and the toolbar, so that the main window stays usable.
+        if (recordGrid->isVisible()) {
+            const QPoint gridTopRight = recordGrid->mapToGlobal(QPoint(recordGrid->width(), 0));
+            list->move(gridTopRight.x() - list->width(), gridTopRight.y());
+        }
         list->load(mainWindow, false);
     }
     Grid* grid = list->高级表格1;

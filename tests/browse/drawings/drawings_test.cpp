@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -192,7 +193,8 @@ protected:
         mainWindow = new Window(0, 0, 800, 600);
         recordGrid = new Grid(mainWindow);
         recordGrid->setObjectName("高级表格1");
-        recordGrid->setGeometry(0, 0, 600, 400);
+        // Below the tabs, search panel and toolbar, as in the main window.
+        recordGrid->setGeometry(0, 121, 600, 400);
         mainWindow->load(nullptr, false);
         setUpGridColumns(mainWindow, recordGrid, 22, 1, {50, 120, 0}, {"NO", "型号", "ID"});
         for (int id : {1, 2, 3, 4, 5, 6, 7, 8}) {
@@ -352,6 +354,34 @@ TEST_F(DrawingsTest, TwoDrawingsAreListedAndADoubleClickOpensTheChosenOne) {
     EXPECT_EQ(drawingListWindow(), nullptr);
     flushDeletes();
     EXPECT_FALSE(list);
+    EXPECT_TRUE(prompts.prompts().empty());
+}
+
+TEST_F(DrawingsTest, TheListLeavesTheTabsFreeAndTheViewerOpensOnScreen) {
+    ScriptedPrompts prompts;
+    const QRect area = mainWindow->screen()->availableGeometry();
+    selectRecord(2);
+    viewRecordDrawings(mainWindow, recordGrid);
+    QPointer<DrawingListWindow> list = drawingListWindow();
+    ASSERT_TRUE(list);
+    const QPoint gridTop = recordGrid->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(list->frameGeometry().top(), gridTop.y()) << "the list covers the tab strip";
+    EXPECT_TRUE(area.contains(list->frameGeometry()));
+
+    list->高级表格1->setCurrentCell(1, 1);
+    QRect placed;
+    ViewerSession session([&](DrawingViewerWindow* viewer) { placed = viewer->frameGeometry(); });
+    openSelectedDrawing(list);
+    ASSERT_EQ(session.viewersSeen(), 1);
+    // Its caption bar and toolbar (the top left) are on screen, and all of it
+    // as far as the screen is large enough.
+    EXPECT_TRUE(area.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+    if (placed.width() <= area.width()) {
+        EXPECT_LE(placed.right(), area.right());
+    }
+    if (placed.height() <= area.height()) {
+        EXPECT_LE(placed.bottom(), area.bottom());
+    }
     EXPECT_TRUE(prompts.prompts().empty());
 }
 
