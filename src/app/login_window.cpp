@@ -59,6 +59,8 @@ void LoginWindow::prepareLoginWindow() {
     setBorderStyle(0);
     resize(画板1->width(), 画板1->height());
     外形框1->setVisible(false);
+    // The splash is on screen for the whole pause.
+    if (!showNow()) return;
     app::sleep(500);
     时钟1->setPeriod(500);
 }

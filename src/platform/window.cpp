@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QResizeEvent>
@@ -83,6 +84,18 @@ void Window::destroyWindow() {
         modalLoop_->quit();
     else
         deleteLater();
+}
+
+bool Window::showNow() {
+    if (destroying_) return false;
+    shownAtLoad_ = true;
+    QWidget::setVisible(true);
+    QPointer<Window> self(this);
+    // The window system maps and exposes the window; input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self || destroying_) return false;
+    repaint();
+    return true;
 }
 
 void Window::placeOnScreen(QWidget* owner) {

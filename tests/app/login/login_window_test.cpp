@@ -2,6 +2,7 @@
 // a database that does not open, and the maker's link.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -120,6 +121,36 @@ TEST_F(LoginWindowTest, FormPlacesAndCaptions) {
     EXPECT_TRUE(appState().settings.isEmpty());
 }
 
+// Records when a widget is first painted.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* w, const QElapsedTimer& clock) : clock_(clock) { w->installEventFilter(this); }
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && at < 0) at = clock_.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+TEST_F(LoginWindowTest, TheSplashIsPaintedBeforeThePause) {
+    makeDatabase(run.file("qvdata.kdb"), {}, settingsText());
+    QElapsedTimer clock;
+    login = new LoginWindow;
+    FirstPaint splash(login->画板1, clock);
+    clock.start();
+    login->load();
+    const qint64 loaded = clock.elapsed();
+    ASSERT_GE(loaded, 450) << "the pause runs inside the load";
+    ASSERT_GE(splash.at, 0) << "the splash was not painted during the load";
+    EXPECT_GE(loaded - splash.at, 450) << "painted only " << (loaded - splash.at) << " ms before the pause ended";
+    EXPECT_TRUE(login->isVisible());
+}
+
 TEST_F(LoginWindowTest, NoPasswordLogsInOnTheFirstTick) {
     run.copyDeliveredDatabase();
     loadLogin();
@@ -152,7 +183,9 @@ TEST_F(LoginWindowTest, SettingsAreLoadedWithPaddingFields) {
 }
 
 TEST_F(LoginWindowTest, MissingSettingsRowStillLogsIn) {
-    makeDatabase(run.file("qvdata.kdb"), {}, QString());
+    makeDatabase(run.file("qvdata.kdb"), {}, std::nullopt);
+    ASSERT_EQ(testing_support::readBack(run.file("qvdata.kdb"), "select count(*) from xt where BH = '9998'"), "0");
+    ASSERT_EQ(testing_support::readBack(run.file("qvdata.kdb"), "select count(*) from xt"), "1");
     startLogin();
     expectLoggedIn();
     ASSERT_EQ(appState().settings.size(), 30);
