@@ -271,6 +271,44 @@ TEST_F(LoginWindowTest, PasswordPanelGetsTheFocusAndEnterDoesNothing) {
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+// A main window whose creation lets something happen (a queued click).
+class MainWindowThatLetsEventsRun : public Window {
+public:
+    explicit MainWindowThatLetsEventsRun(std::function<void()> during)
+        : Window(0, 0, 200, 100), during_(std::move(during)) {}
+
+protected:
+    void onCreated() override {
+        if (during_) during_();
+    }
+
+private:
+    std::function<void()> during_;
+};
+
+TEST_F(LoginWindowTest, ASecondConfirmWhileTheMainWindowBuildsIsIgnored) {
+    makeDatabase(run.file("qvdata.kdb"), {{1, QStringLiteral("pw")}}, settingsText());
+    ScriptedPrompts prompts;
+    startLogin();
+    ASSERT_TRUE(login->外形框1->isVisible());
+    bool clickedAgain = false;
+    setMainWindowFactory([this, &clickedAgain] {
+        auto* w = new MainWindowThatLetsEventsRun([this, &clickedAgain] {
+            if (clickedAgain || !login) return;
+            clickedAgain = true;
+            QTest::mouseClick(login->按钮_登录, Qt::LeftButton);
+        });
+        hooks.made.append(w);
+        return w;
+    });
+    commitText(login->编辑框1, QStringLiteral("pw"));
+    QTest::mouseClick(login->按钮_登录, Qt::LeftButton);
+    ASSERT_TRUE(clickedAgain);
+    EXPECT_EQ(hooks.made.size(), 1);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    expectLoggedIn();
+}
+
 TEST_F(LoginWindowTest, FailedPasswordLookupShowsThePanel) {
     // Without ygsj the lookup fails: its box, then the panel as if set.
     makeDatabase(run.file("qvdata.kdb"), {}, settingsText(), /*withAccountTable=*/false);
