@@ -543,6 +543,23 @@ TEST_F(DrawingsTest, ThePageToolbarMovesZoomsAndRestoresThePicture) {
     EXPECT_EQ(session.forcedCloses(), 0);
 }
 
+TEST_F(DrawingsTest, TheArrowsWorkBeforeThePointerPassedOverThePicture) {
+    ScriptedPrompts prompts;
+    selectRecord(1);
+    ViewerSession session([&](DrawingViewerWindow* viewer) {
+        HtmlBrowser* browser = viewer->超文本浏览框1;
+        ASSERT_TRUE(waitForPicture(browser));
+        // No mouseover of any kind has happened on this page.
+        runScript(browser, "document.querySelector('#Layer1 img[title=\"向上\"]').click();"
+                           "document.querySelector('#Layer1 img[title=\"向左\"]').click()");
+        EXPECT_DOUBLE_EQ(runScript(browser, "parseFloat(document.getElementById('block1').style.top)").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(runScript(browser, "parseFloat(document.getElementById('block1').style.left)").toDouble(), 100);
+    });
+    viewRecordDrawings(mainWindow, recordGrid);
+    EXPECT_EQ(session.viewersSeen(), 1);
+    EXPECT_EQ(session.forcedCloses(), 0);
+}
+
 TEST(ViewerPageText, SpecialCharactersBecomeReferences) {
     EXPECT_EQ(escapeHtmlAttribute("a&b<c>d\"e'f"), "a&amp;b&lt;c&gt;d&quot;e&#39;f");
     const QString page = buildViewerPage("/run/dir/images", "/pics/it's & <it>.jpg");
