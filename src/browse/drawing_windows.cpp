@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "browse/html_browser.h"
 #include "platform/app_services.h"
 #include "platform/controls.h"
@@ -43,6 +44,18 @@ DrawingListWindow::DrawingListWindow() : Window(0, 0, 261, 294) {
 
 DrawingListWindow::~DrawingListWindow() = default;
 
+int DrawingListWindow::showDrawings(const QString& files) {
+    renderPackedSubTable(appState().db(), this, 高级表格1, files, QString::number(appState().currentLibraryId),
+                         QStringLiteral("WJM"));
+    // The path column stays hidden.
+    高级表格1->setColumnWidth(2, 0);
+    return 高级表格1->rowCount();
+}
+
+QString DrawingListWindow::drawingPath(int row) const {
+    return row > 0 && row < 高级表格1->rowCount() ? 高级表格1->cellText(row, 2) : QString();
+}
+
 DrawingViewerWindow::DrawingViewerWindow() : Window(0, 0, 1011, 662) {
     setCaption(QStringLiteral("图纸"));
     setCentredOverOwner(true);
@@ -65,7 +78,7 @@ void openSelectedDrawing(DrawingListWindow* list) {
     if (!list) return;
     const int row = list->高级表格1->currentRow();
     if (row <= 0) return;
-    appState().drawingPath = list->高级表格1->cellText(row, 2);
+    appState().drawingPath = list->drawingPath(row);
     openDrawingViewer(list);
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/app_state.h"
 #include "browse/drawing_windows.h"
-#include "app/widget_routines.h"
 #include "data/routines.h"
 #include "data/subtables.h"
 #include "platform/grid.h"
@@ -49,13 +48,7 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
         }
         list->load(mainWindow, false);
     }
-    Grid* grid = list->高级表格1;
-    renderPackedSubTable(state.db(), list, grid, files, QString::number(state.currentLibraryId),
-                         QStringLiteral("WJM"));
-    // The path column stays hidden.
-    grid->setColumnWidth(2, 0);
-
-    const int rows = grid->rowCount();
+    const int rows = list->showDrawings(files);
     if (rows > 2) {
         list->setVisible(true);
         list->raise();
@@ -64,7 +57,7 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
     }
     // One drawing: straight into the viewer; the list is never shown.
     list->setVisible(false);
-    state.drawingPath = grid->cellText(1, 2);
+    state.drawingPath = list->drawingPath(1);
     openDrawingViewer(mainWindow);
     if (list) list->destroyWindow();
 }
