@@ -11,7 +11,7 @@ QM_PACKAGES=(
   qt6-base-dev qt6-webengine-dev libgl-dev
   libsqlite3-dev libssl-dev libicu-dev libgtest-dev libbenchmark-dev libzip-dev
   libbz2-dev unicode-data qt6-translations-l10n
-  fonts-wqy-microhei xauth xvfb
+  fonts-wqy-microhei xauth xvfb xdotool
 )
 
 qm_missing_packages() {

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "app/ini_keys.h"
+#include "app/widget_routines.h"
 #include "catalog/catalog_data.h"
 #include "catalog/catalog_windows.h"
 #include "data/definitions.h"

@@ -4,12 +4,13 @@
 #include <QRegularExpression>
 
 #include "data/database.h"
-#include "data/fixture_db.h"
 #include "data/login_account.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
-using testing_support::makeDatabase;
+using testing_support::execSql;
+using testing_support::FixtureDb;
 using testing_support::ScriptedPrompts;
 using testing_support::TempRunDirectory;
 
@@ -57,6 +58,28 @@ TEST(LoginPassword, PlainTextAndEmpty) {
     EXPECT_FALSE(loginPasswordMatches("x", ""));
 }
 
+TEST(LoginPasswordMatches, AHashThatDoesNotParseNeverMatches) {
+    const QString good = hashLoginPassword("pw");
+    const QStringList parts = good.split('$');
+    ASSERT_EQ(parts.size(), 4);
+    const QStringList damaged = {
+        parts[0] + "$" + parts[1] + "$" + parts[2],                        // a part missing
+        parts[0] + "$x$" + parts[2] + "$" + parts[3],                      // iterations not a number
+        parts[0] + "$" + parts[1] + "$zz$" + parts[3],                     // salt not hex
+        parts[0] + "$" + parts[1] + "$" + parts[2] + "$" + parts[3].left(5),  // odd hex
+        parts[0] + "$",
+        good + "$",
+    };
+    for (const QString& stored : damaged) {
+        EXPECT_FALSE(loginPasswordMatches("pw", stored)) << stored.toStdString();
+        EXPECT_FALSE(loginPasswordMatches(stored, stored)) << "its own text logs in: " << stored.toStdString();
+    }
+    // Without the prefix a value is the plain text of an older file.
+    EXPECT_TRUE(loginPasswordMatches("pw", "pw"));
+    EXPECT_TRUE(loginPasswordMatches("pbkdf2-sha256", "pbkdf2-sha256"));
+    EXPECT_TRUE(loginPasswordMatches("pw", good));
+}
+
 class LoginAccountTest : public ::testing::Test {
 protected:
     TempRunDirectory run;
@@ -66,7 +89,7 @@ protected:
 
 TEST_F(LoginAccountTest, FirstMatchingAccountInIdOrder) {
     const QString hash = hashLoginPassword("pw");
-    makeDatabase(path, "create table ygsj (ID integer primary key, MM text);");
+    FixtureDb{path};
     ASSERT_TRUE(db.open(path));
     // Inserted out of ID order, so a scan in storage order would differ.
     ASSERT_TRUE(db.execute("insert into ygsj (ID, MM) values (?, ?)", {9, hash}));
@@ -83,7 +106,7 @@ TEST_F(LoginAccountTest, FirstMatchingAccountInIdOrder) {
 }
 
 TEST_F(LoginAccountTest, FailedQueryIsReported) {
-    makeDatabase(path, "create table other (ID integer primary key);");
+    execSql(path, "create table other (ID integer primary key);");  // no ygsj at all
     ASSERT_TRUE(db.open(path));
     ScriptedPrompts prompts;
     prompts.answerMessage();

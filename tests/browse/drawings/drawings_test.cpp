@@ -1,7 +1,6 @@
 // The drawing list and the drawing viewer, driven the way the main window's
 // "看图  " button drives them, with a real browser showing the page.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "browse/drawing_windows.h"
 #include "browse/drawings.h"
 #include "browse/html_browser.h"
@@ -28,6 +29,7 @@
 #include "platform/grid.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
@@ -191,7 +193,8 @@ protected:
         mainWindow = new Window(0, 0, 800, 600);
         recordGrid = new Grid(mainWindow);
         recordGrid->setObjectName("高级表格1");
-        recordGrid->setGeometry(0, 0, 600, 400);
+        // Below the tabs, search panel and toolbar, as in the main window.
+        recordGrid->setGeometry(0, 121, 600, 400);
         mainWindow->load(nullptr, false);
         setUpGridColumns(mainWindow, recordGrid, 22, 1, {50, 120, 0}, {"NO", "型号", "ID"});
         for (int id : {1, 2, 3, 4, 5, 6, 7, 8}) {
@@ -211,44 +214,24 @@ protected:
         releaseAppState();
     }
 
-    // Records 1..8 of the user data; record 9 only in the system data.
+    // Records 1..6 of the user data; record 7 only in the system data.
     void makeDatabase(const QString& path) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        auto exec = [&](const QString& sql) {
-            char* error = nullptr;
-            EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
-                << (error ? error : "") << " in " << sql.toStdString();
-            sqlite3_free(error);
+        auto row = [](int id, const QString& wjm) {
+            return QVariantList{id, "2", "", "XH" + QString::number(id), wjm};
         };
-        auto insert = [&](const QString& table, int id, const QString& wjm) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = ("insert into " + table + " (ID, KID, SC, XH, WJM) values (?, '2', '', ?, ?)").toUtf8();
-            ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
-            const QByteArray xh = ("XH" + QString::number(id)).toUtf8();
-            const QByteArray files = wjm.toUtf8();
-            sqlite3_bind_int(stmt, 1, id);
-            sqlite3_bind_text(stmt, 2, xh.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 3, files.constData(), -1, SQLITE_TRANSIENT);
-            EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-            sqlite3_finalize(stmt);
-        };
-        exec("create table klb (ID INTEGER PRIMARY KEY, MC TEXT, KMC TEXT, XT TEXT, PX INTEGER)");
-        for (const char* table : {"qvsj", "qvsj_yh"})
-            exec(QString("create table %1 (ID INTEGER PRIMARY KEY, KID TEXT, SC TEXT, XH TEXT, PP TEXT, "
-                         "LB TEXT, YJ TEXT, WJM TEXT, BZ TEXT)")
-                     .arg(table));
-        exec("insert into klb (ID, MC, KMC, XT, PX) values (1, '资料总览', '-1', '1', 3), "
-             "(2, '维修资料', '', '1', 1), (3, '集成电路', '', '1', 2)");
-        insert("qvsj_yh", 1, packFiles({{"电源板", firstPath}}));
-        insert("qvsj_yh", 2, packFiles({{"电源板", firstPath}, {"主板", secondPath}}));
-        insert("qvsj_yh", 3, packFiles({{"奇怪的路径", oddPath}}));
-        insert("qvsj_yh", 4, "");
-        insert("qvsj_yh", 5, firstPath);  // a path without row and cell marks
-        insert("qvsj_yh", 6, packed::kCellMark + packed::kRowMark);  // marks, but no stored row
-        // Record 7 exists in the system data only; 8 nowhere.
-        insert("qvsj", 7, packFiles({{"电源板", firstPath}}));
-        sqlite3_close(db);
+        const QStringList columns = {"ID", "KID", "SC", "XH", "WJM"};
+        testing_support::FixtureDb(path)
+            .insert("klb", {"ID", "MC", "KMC", "XT", "PX"},
+                    {{1, "资料总览", "-1", "1", 3}, {2, "维修资料", "", "1", 1}, {3, "集成电路", "", "1", 2}})
+            .insert("qvsj_yh", columns,
+                    {row(1, packFiles({{"电源板", firstPath}})),
+                     row(2, packFiles({{"电源板", firstPath}, {"主板", secondPath}})),
+                     row(3, packFiles({{"奇怪的路径", oddPath}})),
+                     row(4, ""),
+                     row(5, firstPath),  // a path without row and cell marks
+                     row(6, packed::kCellMark + packed::kRowMark)})  // marks, but no stored row
+            // Record 7 exists in the system data only; 8 nowhere.
+            .insert("qvsj", columns, {row(7, packFiles({{"电源板", firstPath}}))});
     }
 
     void selectRecord(int id) { recordGrid->setCurrentCell(id, 1); }
@@ -371,6 +354,34 @@ TEST_F(DrawingsTest, TwoDrawingsAreListedAndADoubleClickOpensTheChosenOne) {
     EXPECT_EQ(drawingListWindow(), nullptr);
     flushDeletes();
     EXPECT_FALSE(list);
+    EXPECT_TRUE(prompts.prompts().empty());
+}
+
+TEST_F(DrawingsTest, TheListLeavesTheTabsFreeAndTheViewerOpensOnScreen) {
+    ScriptedPrompts prompts;
+    const QRect area = mainWindow->screen()->availableGeometry();
+    selectRecord(2);
+    viewRecordDrawings(mainWindow, recordGrid);
+    QPointer<DrawingListWindow> list = drawingListWindow();
+    ASSERT_TRUE(list);
+    const QPoint gridTop = recordGrid->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(list->frameGeometry().top(), gridTop.y()) << "the list covers the tab strip";
+    EXPECT_TRUE(area.contains(list->frameGeometry()));
+
+    list->高级表格1->setCurrentCell(1, 1);
+    QRect placed;
+    ViewerSession session([&](DrawingViewerWindow* viewer) { placed = viewer->frameGeometry(); });
+    openSelectedDrawing(list);
+    ASSERT_EQ(session.viewersSeen(), 1);
+    // Its caption bar and toolbar (the top left) are on screen, and all of it
+    // as far as the screen is large enough.
+    EXPECT_TRUE(area.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+    if (placed.width() <= area.width()) {
+        EXPECT_LE(placed.right(), area.right());
+    }
+    if (placed.height() <= area.height()) {
+        EXPECT_LE(placed.bottom(), area.bottom());
+    }
     EXPECT_TRUE(prompts.prompts().empty());
 }
 
@@ -526,6 +537,23 @@ TEST_F(DrawingsTest, ThePageToolbarMovesZoomsAndRestoresThePicture) {
         EXPECT_NEAR(number(shownHeight), 100, 0.5);
         EXPECT_DOUBLE_EQ(number(left), 0);
         EXPECT_DOUBLE_EQ(number(top), 0);
+    });
+    viewRecordDrawings(mainWindow, recordGrid);
+    EXPECT_EQ(session.viewersSeen(), 1);
+    EXPECT_EQ(session.forcedCloses(), 0);
+}
+
+TEST_F(DrawingsTest, TheArrowsWorkBeforeThePointerPassedOverThePicture) {
+    ScriptedPrompts prompts;
+    selectRecord(1);
+    ViewerSession session([&](DrawingViewerWindow* viewer) {
+        HtmlBrowser* browser = viewer->超文本浏览框1;
+        ASSERT_TRUE(waitForPicture(browser));
+        // No mouseover of any kind has happened on this page.
+        runScript(browser, "document.querySelector('#Layer1 img[title=\"向上\"]').click();"
+                           "document.querySelector('#Layer1 img[title=\"向左\"]').click()");
+        EXPECT_DOUBLE_EQ(runScript(browser, "parseFloat(document.getElementById('block1').style.top)").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(runScript(browser, "parseFloat(document.getElementById('block1').style.left)").toDouble(), 100);
     });
     viewRecordDrawings(mainWindow, recordGrid);
     EXPECT_EQ(session.viewersSeen(), 1);
