@@ -30,4 +30,6 @@ void MainWindow::refreshRecordRow(const QString& recordId, const QString& mode) 
             grid->setCell(row, j, grid::Text, record.readText(s.gridFields[j]));
     }
     record.close();
+    // The detail pane shows the current row: a rewritten one shows anew.
+    if (row > 0 && row == grid->currentRow()) showRecordDetail();
 }

@@ -32,6 +32,18 @@ bool finish(Database& db, bool ok) {
     return false;
 }
 
+// The IDs of every entry of kind in list order (entries with the same
+// number by ID, as the list shows them).
+std::optional<QStringList> kindOrder(Database& db, const QString& kind) {
+    RecordSet rows;
+    if (!rows.open(QStringLiteral("select ID from dqxh where LBBM = ? order by PX, ID"), QVariantList{kind}, db))
+        return std::nullopt;
+    QStringList ids;
+    while (rows.nextRow()) ids << rows.readText(QStringLiteral("ID"));
+    rows.close();
+    return ids;
+}
+
 }  // namespace
 
 BoundCondition listCondition(const QString& searchText, bool deleted, const QString& kind) {
@@ -63,6 +75,29 @@ bool storeOrderPair(Database& db, const QString& firstId, const QString& firstOr
     bool ok = db.execute(update, {firstOrder, firstId});
     if (ok) ok = db.execute(update, {secondOrder, secondId});
     return own ? finish(db, ok) : ok;
+}
+
+std::optional<bool> storeMove(Database& db, const QString& kind, const QString& upperId,
+                              const QString& upperOrder, const QString& lowerId, const QString& lowerOrder) {
+    const QString update = QStringLiteral("update dqxh set PX = ? where ID = ?");
+    const bool own = begin(db);
+    std::optional<QStringList> made = kindOrder(db, kind);
+    bool ok = made.has_value();
+    if (ok) ok = db.execute(update, {upperOrder, upperId}) && db.execute(update, {lowerOrder, lowerId});
+    bool numbered = false;
+    const qsizetype upper = made ? made->indexOf(upperId) : -1;
+    const qsizetype lower = made ? made->indexOf(lowerId) : -1;
+    if (ok && upper >= 0 && lower >= 0) {
+        made->swapItemsAt(upper, lower);
+        const std::optional<QStringList> stored = kindOrder(db, kind);
+        ok = stored.has_value();
+        if (ok && *stored != *made) {
+            numbered = true;
+            for (qsizetype i = 0; ok && i < made->size(); ++i) ok = db.execute(update, {i + 1, made->at(i)});
+        }
+    }
+    if (!(own ? finish(db, ok) : ok)) return std::nullopt;
+    return numbered;
 }
 
 std::optional<bool> nameTaken(Database& db, const QString& name, const QString& ownId) {

@@ -33,6 +33,17 @@ ExchangedOrder exchangeOrder(double upper, double lower);
 bool storeOrderPair(Database& db, const QString& firstId, const QString& firstOrder,
                     const QString& secondId, const QString& secondOrder);
 
+// Stores a move in one transaction: PX of the entry that was above
+// (upperOrder) and of the one that was below (lowerOrder), both rows of kind.
+// When the stored order then does not list the two exchanged among the rest
+// of the kind (entries never moved have no number and list ahead of every
+// numbered one), every entry of the kind is numbered 1, 2, ... in the order
+// the user made. nullopt when a statement failed (nothing stored, the
+// database's error text kept); otherwise whether the kind was numbered, so
+// that numbers shown for other rows are out of date.
+std::optional<bool> storeMove(Database& db, const QString& kind, const QString& upperId,
+                              const QString& upperOrder, const QString& lowerId, const QString& lowerOrder);
+
 // True when another dqxh row (any kind, deleted ones included) is named name:
 // every row but the one whose ID is ownId. nullopt when the query fails.
 std::optional<bool> nameTaken(Database& db, const QString& name, const QString& ownId);

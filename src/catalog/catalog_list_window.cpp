@@ -180,7 +180,7 @@ void CatalogListWindow::moveCatalogEntryDown() {
         dialog::messageBox(QStringLiteral("无法移动了！"));
         return;
     }
-    exchangeRows(c, c, c + 1);
+    exchangeRows(c, c + 1);
 }
 
 void CatalogListWindow::moveCatalogEntryUp() {
@@ -190,14 +190,15 @@ void CatalogListWindow::moveCatalogEntryUp() {
         dialog::messageBox(QStringLiteral("无法移动了！"));
         return;
     }
-    exchangeRows(c - 1, c, c - 1);
+    exchangeRows(c - 1, c - 1);
 }
 
 // The two rows change places in the grid; the item that ends above takes the
 // smaller of the two numbers (equal numbers become distinct), and both
-// numbers are stored in one transaction, so the next fill shows the order
-// the user made or, after a failure, the order stored before.
-void CatalogListWindow::exchangeRows(int upper, int current, int partner) {
+// numbers are stored in one transaction, with the numbering of the whole kind
+// where the pair's numbers alone would not keep the order, so the next fill
+// shows the order the user made or, after a failure, the order stored before.
+void CatalogListWindow::exchangeRows(int upper, int partner) {
     ui::LongWork busy;
     Grid* g = 高级表格1;
     const int lower = upper + 1;
@@ -217,11 +218,21 @@ void CatalogListWindow::exchangeRows(int upper, int current, int partner) {
         g->setCell(lower, i, above[i]);
     }
     const int last = columns - 1;
+    const QString movedId = g->cellText(partner, last);
     Database& db = appState().db();
-    if (!catalog::storeOrderPair(db, g->cellText(current, last), g->cellText(current, 0), g->cellText(partner, last),
-                                 g->cellText(partner, 0))) {
+    const std::optional<bool> numbered = catalog::storeMove(db, currentKind(), above[last], g->cellText(lower, 0),
+                                                            below[last], g->cellText(upper, 0));
+    if (!numbered) {
         reportDatabaseError(db, kContext, QStringLiteral("数据更新出错啦！"));
         return;
     }
-    g->setCurrentCell(partner, column < 0 ? 0 : column);
+    int target = partner;
+    if (*numbered) {
+        // Every number of the kind changed: the list shows them anew, the
+        // cursor still on the moved item.
+        loadCatalogList();
+        for (int r = 1; r < g->rowCount(); ++r)
+            if (g->cellText(r, last) == movedId) target = r;
+    }
+    g->setCurrentCell(target, column < 0 ? 0 : column);
 }

@@ -67,8 +67,9 @@ protected:
 private:
     void setUpCatalogListWindow();
     void openEditor(const QString& mode, const QString& entryId);
-    // Exchanges rows upper and upper + 1; current is the row the cursor is on.
-    void exchangeRows(int upper, int current, int partner);
+    // Exchanges rows upper and upper + 1; the cursor goes to partner, where
+    // the item it was on now is.
+    void exchangeRows(int upper, int partner);
     QMenu* MovePopupMenu = nullptr;
 };
 

@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 #include "app/ini_keys.h"
 #include "editor/record_editor_window.h"
 
@@ -32,10 +34,18 @@ void RecordEditorWindow::placeFileChooserButton() {
     QTableWidget* table = grid->table();
     const int scrolledRows = table->verticalHeader()->offset() / kRowPitch;
     left += grid->x() + grid->columnWidth(column) - 按钮1->width() - table->horizontalHeader()->offset();
-    const int top = grid->y() + (row - scrolledRows) * kRowPitch + 4;
+    int top = grid->y() + (row - scrolledRows) * kRowPitch + 4;
+    // Shown while its row is in the grid's view; over the last row in view it
+    // keeps inside the grid.
+    // The rows' view is the grid's own place less its frame and header (a
+    // grid on a page not shown yet has not laid its view out).
+    const int frame = table->frameWidth();
+    const int viewHeight = grid->height() - 2 * frame - table->horizontalHeader()->height();
+    const int rowTop = table->rowViewportPosition(row - 1);
+    const bool inView = rowTop >= 0 && rowTop + table->rowHeight(row - 1) <= viewHeight;
+    top = std::min(top, grid->y() + grid->height() - frame - 按钮1->height());
     control::move(按钮1, left, top);
-    // Hidden while its row is scrolled out of the grid's view.
-    按钮1->setVisible(row > scrolledRows && top + 按钮1->height() <= grid->y() + grid->height());
+    按钮1->setVisible(inView);
     按钮1->raise();
 }
 

@@ -145,6 +145,14 @@ TEST_F(CatalogListTest, MovesStickAtTheNextFill) {
         {"never moved: their IDs",
          {{41, "1003", "A", "A", "", null, ""}, {42, "1003", "B", "B", "", null, ""}},
          1, true, {"41|42", "42|41"}, {"B", "A"}},
+        // Entries never moved list ahead of every numbered one, so the kind
+        // is numbered in the order the user made.
+        {"never moved, ahead of a numbered one",
+         {{41, "1003", "A", "A", "", null, ""}, {42, "1003", "B", "B", "", null, ""}, {31, "1003", "C", "C", "", 1, ""}},
+         1, true, {"31|3", "41|2", "42|1"}, {"B", "A", "C"}},
+        {"a numbered one up past one never moved",
+         {{41, "1003", "A", "A", "", null, ""}, {31, "1003", "B", "B", "", 1, ""}, {32, "1003", "C", "C", "", 2, ""}},
+         2, false, {"31|1", "32|3", "41|2"}, {"B", "A", "C"}},
         {"second row up, first of three",
          {{31, "1003", "A", "A", "", 1, ""}, {32, "1003", "B", "B", "", 2, ""}, {33, "1003", "C", "C", "", 3, ""}},
          2, false, {"31|2", "32|1", "33|3"}, {"B", "A", "C"}},

@@ -78,6 +78,8 @@ TEST_F(RefreshRowTest, AModifiedRecordOverwritesTheCurrentRow) {
     openMain(false);
     Grid* grid = main->高级表格1;
     grid->setCurrentCell(2, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(main->编辑框_详细信息->text().contains("乙机"));
     const QStringList first = gridRow(1);
     openEditor("修改", "5", main->currentRecordId(), QString());
     box(0)->setText("乙机改");
@@ -86,6 +88,8 @@ TEST_F(RefreshRowTest, AModifiedRecordOverwritesTheCurrentRow) {
     EXPECT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->cellText(2, column("XH")), "乙机改");
     EXPECT_EQ(gridRow(1), first);
+    // The detail pane shows the saved record, not what it was before.
+    EXPECT_TRUE(main->编辑框_详细信息->text().contains("乙机改"));
 }
 
 TEST_F(RefreshRowTest, ACopyOfSystemDataLeavesTheSystemListAlone) {

@@ -84,6 +84,29 @@ TEST_F(SubTablesTest, TheFileButtonFollowsItsCellWhenTheGridScrolls) {
     EXPECT_FALSE(editor->按钮1->isHidden());
 }
 
+TEST_F(SubTablesTest, TheFileButtonShowsOnTheLastRowOfAGridThatOverflows) {
+    openEditor("新增", "3");
+    editor->高级选择夹1->setCurrentPage(2);
+    Grid* files = editor->高级表格_文件;
+    QCoreApplication::processEvents();
+    // Down on the last row adds a row and the grid scrolls it into view at
+    // its bottom, where the next drawing is chosen.
+    files->setCurrentCell(1, 2);
+    for (int i = 0; i < 20; ++i) press(files, Qt::Key_Down);
+    ASSERT_EQ(files->currentRow(), files->rowCount() - 1);
+    QTableWidget* table = files->table();
+    const int rowTop = table->rowViewportPosition(files->currentRow() - 1);
+    ASSERT_GT(rowTop, 0);  // scrolled, in view
+    ASSERT_GT(table->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(editor->按钮1->isHidden());
+    // Over its row and whole inside the grid.
+    const QRect button = editor->按钮1->geometry();
+    const int top = table->viewport()->mapTo(editor->高级选择夹3, QPoint(0, rowTop)).y();
+    EXPECT_LT(button.top(), top + table->rowHeight(files->currentRow() - 1));
+    EXPECT_GT(button.bottom(), top);
+    EXPECT_LE(button.bottom(), files->geometry().bottom());
+}
+
 TEST_F(SubTablesTest, TheDialogPutsTheChosenPathIntoTheCurrentRow) {
     openEditor("新增", "3");
     Grid* files = editor->高级表格_文件;
