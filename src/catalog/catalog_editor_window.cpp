@@ -98,6 +98,9 @@ CatalogEditorWindow::CatalogEditorWindow()
     超级按钮_保存->setCaption(QStringLiteral("保存"));
     超级按钮4 = control::make<StyledButton>(this, "超级按钮4", {472, 168, 75, 28});
     超级按钮4->setCaption(QStringLiteral("取消"));
+    // Framed, as a dialog's buttons are.
+    超级按钮_保存->setAutoRaise(false);
+    超级按钮4->setAutoRaise(false);
 
     // The name, mnemonic and remark rows lie over the tab control.
     for (QWidget* w : {static_cast<QWidget*>(标签4), static_cast<QWidget*>(名称编辑框),

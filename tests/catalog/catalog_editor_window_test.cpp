@@ -42,6 +42,15 @@ TEST_F(CatalogEditorTest, ThePageOfTheKindIsTheOnlyOneOpen) {
     }
 }
 
+TEST_F(CatalogEditorTest, SaveAndCancelLookLikeADialogsButtons) {
+    CatalogEditorWindow* w = open("新增", "1001");
+    // Framed, not flat captions that look like labels.
+    EXPECT_FALSE(w->超级按钮_保存->autoRaise());
+    EXPECT_FALSE(w->超级按钮4->autoRaise());
+    EXPECT_EQ(w->超级按钮_保存->geometry(), QRect(376, 168, 75, 28));
+    w->destroyWindow();
+}
+
 TEST_F(CatalogEditorTest, AnUnknownKindClosesAtOnce) {
     CatalogEditorWindow* w = open("新增", "0");
     EXPECT_FALSE(w->isLoaded());
