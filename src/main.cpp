@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "commands.h"
 #include "platform/app_services.h"
+#include "platform/qt_dialogs.h"
 
 int main(int argc, char** argv) {
     app::prepareBeforeApplication();
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     QFont font = QApplication::font();
     font.setPixelSize(12);
     QApplication::setFont(font);
+    app::installChineseTranslations();
+    dialog::useQtDialogs();
     registerProgramCommands();
     return runProgram();
 }

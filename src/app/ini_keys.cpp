@@ -1,6 +1,7 @@
 #include "app/ini_keys.h"
 
 #include "app/app_state.h"
+#include "platform/app_services.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 
@@ -28,6 +29,12 @@ const Row kIniKeys[] = {
     {IniKey::RestorePassword, {"维护", "恢复密码", "806"}},
 };
 
+// AppState.iniPath; before the login has set it, sys.ini in the run directory.
+QString iniFile() {
+    const QString& path = appState().iniPath;
+    return path.isEmpty() ? app::runPath(QStringLiteral("sys.ini")) : path;
+}
+
 QString sectionOf(const IniKeyInfo& info, const QString& section) {
     return info.section ? QString::fromUtf8(info.section) : section;
 }
@@ -43,7 +50,7 @@ const IniKeyInfo& iniKeyInfo(IniKey key) {
 
 QString readIni(IniKey key, const QString& section) {
     const IniKeyInfo& info = iniKeyInfo(key);
-    return ini::readValue(appState().iniPath, sectionOf(info, section), QString::fromUtf8(info.key),
+    return ini::readValue(iniFile(), sectionOf(info, section), QString::fromUtf8(info.key),
                           QString::fromUtf8(info.defaultValue));
 }
 
@@ -53,7 +60,7 @@ bool readIniFlag(IniKey key, const QString& section) { return text::isTrue(readI
 
 bool writeIni(IniKey key, const QString& value, const QString& section) {
     const IniKeyInfo& info = iniKeyInfo(key);
-    return ini::writeValue(appState().iniPath, sectionOf(info, section), QString::fromUtf8(info.key), value);
+    return ini::writeValue(iniFile(), sectionOf(info, section), QString::fromUtf8(info.key), value);
 }
 
 bool writeIniInt(IniKey key, int value, const QString& section) {

@@ -1,6 +1,7 @@
 #pragma once
 // Every sys.ini key the program uses, in one table: section, key and default.
-// Reads and writes go to AppState.iniPath (sys.ini in the run directory).
+// Reads and writes go to AppState.iniPath (sys.ini in the run directory);
+// before the login has set that path, to sys.ini in the run directory.
 // A key whose section is a library id (the search field per library) takes
 // that id as its section.
 #include <QString>

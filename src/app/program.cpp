@@ -11,9 +11,9 @@
 #include <utility>
 
 #include "app/app_state.h"
+#include "app/ini_keys.h"
 #include "app/login_window.h"
 #include "platform/app_services.h"
-#include "platform/ini.h"
 #include "platform/window.h"
 
 namespace {
@@ -124,6 +124,5 @@ int runProgram() {
 }
 
 QString makerWebAddress() {
-    return ini::readValue(app::runPath(QStringLiteral("sys.ini")), QStringLiteral("网站"),
-                          QStringLiteral("地址"), QString());
+    return settings::readIni(settings::IniKey::MakerWebAddress);
 }

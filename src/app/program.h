@@ -22,6 +22,7 @@ void endProgram(int code);
 void setEndProgramHook(std::function<void(int code)> hook);
 
 class QString;
-// The maker's web address: sys.ini [网站] 地址 in the run directory, "" when
-// absent (an empty address opens nothing).
+// The maker's web address: sys.ini [网站] 地址 (settings::IniKey::MakerWebAddress),
+// "" when absent (an empty address opens nothing). Works before the login has
+// set AppState.iniPath.
 QString makerWebAddress();

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "browse/drawing_windows.h"
+#include "app/widget_routines.h"
 #include "data/routines.h"
 #include "data/subtables.h"
 #include "platform/grid.h"

@@ -1,31 +1,32 @@
+// The main window's frame: its controls, their handlers, creation and layout.
 #include "browse/main_window.h"
 
-#include <QAction>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QImageReader>
-#include <QMenu>
 #include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
 
 #include "app/app_state.h"
+#include "app/ini_keys.h"
 #include "app/program.h"
 #include "app/settings_list.h"
 #include "browse/drawings.h"
 #include "browse/main_window_logic.h"
-#include "browse/result_page.h"
+#include "data/definitions.h"
 #include "data/routines.h"
-#include "data/subtables.h"
 #include "platform/app_services.h"
 #include "platform/files.h"
-#include "platform/ini.h"
 #include "platform/text.h"
 
 namespace {
+
+const QString kNotice =
+    QStringLiteral("本系统资料全部是网友提供或网络摘录，在使用前请测试数据的正确性！");
 
 // A small magnifier for the search button, drawn rather than shipped.
 QIcon magnifierIcon() {
@@ -39,14 +40,6 @@ QIcon magnifierIcon() {
     painter.drawLine(QPointF(10, 10), QPointF(14, 14));
     return QIcon(picture);
 }
-
-const QString kAllFields = QStringLiteral("所有字段");
-const QString kDeleteQuestion = QStringLiteral("确认真的要删除吗？");
-const QString kCopyQuestion =
-    QStringLiteral("系统库不能新增或编辑。复制新增的数据只能在用户库里查看，是否继续操作？");
-const QString kNoRowHint = QStringLiteral("请选择要操作的数据条目！");
-const QString kNotice =
-    QStringLiteral("本系统资料全部是网友提供或网络摘录，在使用前请测试数据的正确性！");
 
 QPointer<MainWindow>& loadedWindow() {
     static QPointer<MainWindow> window;
@@ -68,10 +61,6 @@ QByteArray builtInBanner() {
     QFile resource(QStringLiteral(":/banner.gif"));
     if (!resource.open(QIODevice::ReadOnly)) return QByteArray();
     return resource.readAll();
-}
-
-QString viewPattern(const QString& token) {
-    return QStringLiteral("%,") + token + QStringLiteral(",%");
 }
 
 template <typename T>
@@ -190,44 +179,6 @@ void MainWindow::buildControls() {
     超级链接框1->setVisible(false);
 }
 
-void MainWindow::buildMenus() {
-    mainPopupMenu = new QMenu(QStringLiteral("菜单"), this);
-    mainPopupMenu->setObjectName(QStringLiteral("MainPopupMenu"));
-    auto item = [this](QMenu* menu, const QString& caption, auto handler) {
-        QAction* action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
-    auto command = [](Command c) { return [c] { commands::run(c); }; };
-
-    item(mainPopupMenu, QStringLiteral("新增"), [this] { addRecord(); });
-    item(mainPopupMenu, QStringLiteral("修改"), [this] { editCurrentRecord(); });
-    item(mainPopupMenu, QStringLiteral("复制新增"), [this] { copyRecord(); });
-    mainPopupMenu->addSeparator();
-    item(mainPopupMenu, QStringLiteral("删除"), [this] { deleteRecord(); });
-    mainPopupMenu->addSeparator();
-    item(mainPopupMenu, QStringLiteral("列调整"), command(Command::GridColumnLayout));
-    mainPopupMenu->addSeparator();
-    QMenu* system = mainPopupMenu->addMenu(QStringLiteral("系统操作"));
-    item(system, QStringLiteral("备份数据"), command(Command::BackUpDatabase));
-    item(system, QStringLiteral("恢复数据"), command(Command::RestoreDatabase));
-    item(system, QStringLiteral("压缩数据库"), command(Command::CompactDatabase));
-    system->addSeparator();
-    item(system, QStringLiteral("系统设置"), command(Command::Settings));
-    item(system, QStringLiteral("系统升级"), command(Command::Upgrade));
-    item(mainPopupMenu, QStringLiteral("电器分类设置"), command(Command::CatalogList));
-    QMenu* tips = mainPopupMenu->addMenu(QStringLiteral("维修小资识"));
-    item(tips, QStringLiteral("各大维修网站"), command(Command::RepairWebSites));
-    item(tips, QStringLiteral("色环电阻阻值"), command(Command::ColourCode));
-    QMenu* help = mainPopupMenu->addMenu(QStringLiteral("帮助"));
-    item(help, QStringLiteral("访问Velmora"), [this] { link::open(超级链接框1->target()); });
-    item(help, QStringLiteral("关于..."), command(Command::About));
-
-    detailPopupMenu = new QMenu(QStringLiteral("显示"), this);
-    detailPopupMenu->setObjectName(QStringLiteral("DetailPopupMenu"));
-    item(detailPopupMenu, QStringLiteral("显示项目调整"), command(Command::DetailColumnLayout));
-}
-
 void MainWindow::connectHandlers() {
     connect(高级选择夹_库, &AdvancedTabControl::pageChanged, this, [this](int) {
         // Creation selects the current page itself and then searches once.
@@ -265,9 +216,16 @@ void MainWindow::connectHandlers() {
 
 void MainWindow::onCreated() {
     loadedWindow() = this;
+    QPointer<MainWindow> self(this);
     creating_ = true;
     setUpMainWindow();
-    creating_ = false;
+    if (self) creating_ = false;
+}
+
+bool MainWindow::letEventsRun() {
+    QPointer<MainWindow> self(this);
+    app::processEvents();
+    return self && self->isLoaded();
 }
 
 void MainWindow::onSizeChanged() { layOutMainWindow(); }
@@ -294,13 +252,13 @@ void MainWindow::setUpMainWindow() {
     control::place(图片框1, 外形框_搜索底->x() + 外形框_搜索底->width() - 画板1->width() - 2, 2,
                    画板1->width(), 画板1->height());
     图片框1->setAnimate(true);
-    app::processEvents();
+    if (!letEventsRun()) return;
 
     标签_提示->setText(kNotice);
     编辑框_搜索->setMargins(2, 22);
     编辑框_详细信息->setText(QString());
 
-    if (text::isTrue(ini::readValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("系统库")))) {
+    if (settings::readIniFlag(settings::IniKey::SystemData)) {
         s.recordTable = QStringLiteral("qvsj");
         单选框_系统库->setChecked(true);
     } else {
@@ -309,404 +267,29 @@ void MainWindow::setUpMainWindow() {
     }
 
     // One tab per shown library; the overview library always takes the first.
-    RecordSet& libraries = *s.sharedQuery;
-    if (!libraries.open(QStringLiteral("select * from klb where XT ='1' order by PX"), QVariantList(),
-                        s.db())) {
+    const std::optional<QList<Library>> libraries =
+        loadLibraries(s.db(), BoundCondition(QStringLiteral("XT ='1' order by PX")));
+    if (!libraries) {
         reportDatabaseError(s.db(), QStringLiteral("klb"));
         return;
     }
-    while (libraries.nextRow()) {
-        const QString caption = QStringLiteral(" ") + libraries.readText(QStringLiteral("MC")) +
-                                QStringLiteral(" ");
-        const int id = libraries.readInt(QStringLiteral("ID"));
+    for (const Library& library : *libraries) {
+        const QString caption = QStringLiteral(" ") + library.name + QStringLiteral(" ");
         int page = 0;
-        if (libraries.readText(QStringLiteral("KMC")) == QStringLiteral("-1"))
+        if (library.isOverview())
             高级选择夹_库->setPageCaption(0, caption);
         else
             page = 高级选择夹_库->addPage(caption);
-        高级选择夹_库->setPageNumber(page, id);
+        高级选择夹_库->setPageNumber(page, library.id);
     }
-    libraries.close();
 
-    高级选择夹_库->setCurrentPage(
-        text::toInt(ini::readValue(s.iniPath, QStringLiteral("库"), QStringLiteral("名称"))));
+    高级选择夹_库->setCurrentPage(settings::readIniInt(settings::IniKey::LibraryTab));
     selectLibraryTab();
 }
 
 void MainWindow::applyGridFont() {
     const int size = text::toInt(appState().setting(settings::kGridFontSize));
     高级表格1->setFontSize(0, 0, 高级表格1->rowCount(), 高级表格1->columnCount(), size);
-}
-
-// ---------------------------------------------------------------------------
-// Search
-
-void MainWindow::selectLibraryTab() {
-    if (searching_) {
-        tabChangeQueued_ = true;
-        return;
-    }
-    runQueued(true);
-}
-
-void MainWindow::runSearch() {
-    if (searching_) {
-        searchQueued_ = true;
-        return;
-    }
-    runQueued(false);
-}
-
-void MainWindow::runQueued(bool tabChange) {
-    searching_ = true;
-    for (;;) {
-        if (tabChange)
-            selectLibraryTabNow();
-        else
-            runSearchNow();
-        // A tab change searches too, so it supersedes a queued plain search.
-        if (tabChangeQueued_)
-            tabChange = true;
-        else if (searchQueued_)
-            tabChange = false;
-        else
-            break;
-        tabChangeQueued_ = false;
-        searchQueued_ = false;
-    }
-    searching_ = false;
-}
-
-void MainWindow::selectLibraryTabNow() {
-    AppState& s = appState();
-    s.currentLibraryId = 高级选择夹_库->pageNumber(高级选择夹_库->currentPage());
-    const QString id = QString::number(s.currentLibraryId);
-
-    fillComboFromTable(s.db(), *s.sharedQuery, QStringLiteral("dylm"), 组合框2, QStringLiteral("SZMC"),
-                       BoundCondition(QStringLiteral("KID = ? and XS like ?"), {id, viewPattern(id)}));
-    组合框2->insertItemWithData(0, kAllFields, 0);
-    app::processEvents();
-    组合框2->setCurrentIndex(0);
-
-    // A remembered field that names no item any more leaves "所有字段" current.
-    const QString remembered = ini::readValue(s.iniPath, id, QStringLiteral("搜索字段"), kAllFields);
-    const int index = 组合框2->findItem(remembered);
-    if (index >= 0) 组合框2->setCurrentIndex(index);
-
-    ini::writeValue(s.iniPath, QStringLiteral("库"), QStringLiteral("名称"),
-                    QString::number(高级选择夹_库->currentPage()));
-    runSearchNow();
-}
-
-void MainWindow::runSearchNow() {
-    AppState& s = appState();
-    s.searchClause = BoundCondition();
-    const QString id = QString::number(s.currentLibraryId);
-
-    BoundCondition columnsQuery(QStringLiteral("select * from dylm where KID = ? and XS like ?"),
-                                {id, viewPattern(id)});
-    const int index = 组合框2->currentIndex();
-    if (index > 0) {
-        columnsQuery.text += QStringLiteral(" and ID = ?");
-        columnsQuery.values << QString::number(组合框2->itemDataInt(index));
-    }
-    QStringList columns;
-    {
-        RecordSet searchable;
-        if (!searchable.open(columnsQuery.text, columnsQuery.values, s.db())) {
-            reportDatabaseError(s.db(), QStringLiteral("dylm"));
-            return;
-        }
-        while (searchable.nextRow()) columns << searchable.readText(QStringLiteral("LM"));
-        searchable.close();
-    }
-
-    const bool descending = text::isTrue(
-        ini::readValue(s.iniPath, QStringLiteral("其它"), QStringLiteral("排序(倒序)")));
-    s.searchClause = buildSearchCondition(columns, 编辑框_搜索->text(), 选择框_回收站->isChecked(),
-                                          s.currentLibraryId, descending);
-
-    if (!loadLibraryColumns(高级选择夹_库->pageCaption(高级选择夹_库->currentPage()), this, 高级表格1,
-                            &s.listFields, QStringLiteral("NO"), id))
-        return;
-    const BoundCondition clause = s.searchClause;
-    loadResultPage(0, clause);
-    applyGridFont();
-    updateRecordCommands(0, 0, 0);
-}
-
-int MainWindow::loadLibraryColumns(const QString& libraryName, QWidget* window, Grid* grid,
-                                   QStringList* outFields, const QString& firstCaption,
-                                   const QString& viewKey) {
-    AppState& s = appState();
-    const QString libraryId =
-        queryOneValue(s.db(), QStringLiteral("klb"), QStringLiteral("ID"),
-                      BoundCondition(QStringLiteral("MC = ?"), {text::removeAllSpaces(libraryName)}));
-    if (!text::greaterThanZero(text::toNumber(libraryId))) {
-        dialog::messageBox(QStringLiteral("数据库查询失败！"));
-        return 0;
-    }
-
-    RecordSet& definitions = *s.sharedQuery;
-    if (!definitions.open(
-            QStringLiteral("select * from dylm where KID = ? and XS like ? order by PX"),
-            QVariantList{libraryId, viewPattern(viewKey)}, s.db())) {
-        reportDatabaseError(s.db(), QStringLiteral("dylm"));
-        return 0;
-    }
-    QStringList captions;
-    QList<int> widths;
-    QStringList fields;
-    if (!firstCaption.isNull()) {
-        captions << firstCaption;
-        widths << 50;
-        fields << QStringLiteral("ID");
-    }
-    while (definitions.nextRow()) {
-        captions << definitions.readText(QStringLiteral("SZMC"));
-        widths << text::toInt(definitions.readText(QStringLiteral("LK")));
-        fields << definitions.readText(QStringLiteral("LM"));
-    }
-    definitions.close();
-    captions << QStringLiteral("ID");
-    widths << 0;
-    fields << QStringLiteral("ID");
-
-    s.gridFields = fields;
-    if (outFields) *outFields = s.gridFields;
-    setUpGridColumns(window, grid, 22, 1, widths, captions, false);
-    app::processEvents();
-    return 1;
-}
-
-void MainWindow::searchOnEnter(int key) {
-    if (key == 13) runSearch();
-}
-
-void MainWindow::toggleRecycleBin() { runSearch(); }
-
-void MainWindow::showSystemData() {
-    AppState& s = appState();
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("系统库"),
-                    text::fromFlag(单选框_系统库->isChecked()));
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("用户库"),
-                    text::fromFlag(单选框_用户库->isChecked()));
-    s.recordTable = QStringLiteral("qvsj");
-    runSearch();
-}
-
-void MainWindow::showUserData() {
-    AppState& s = appState();
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("用户库"),
-                    text::fromFlag(单选框_用户库->isChecked()));
-    ini::writeValue(s.iniPath, QStringLiteral("选项"), QStringLiteral("系统库"),
-                    text::fromFlag(单选框_系统库->isChecked()));
-    s.recordTable = QStringLiteral("qvsj_yh");
-    runSearch();
-}
-
-void MainWindow::rememberSearchField() {
-    AppState& s = appState();
-    ini::writeValue(s.iniPath, QString::number(s.currentLibraryId), QStringLiteral("搜索字段"),
-                    组合框2->currentText());
-}
-
-// ---------------------------------------------------------------------------
-// Paging
-
-int MainWindow::pageSize() {
-    if (const auto size = parsePageSize(编辑框2->text()))
-        lastPageSize_ = *size;
-    else
-        编辑框2->setText(QString::number(lastPageSize_));
-    return lastPageSize_;
-}
-
-void MainWindow::loadResultPage(int offset, const BoundCondition& clause) {
-    AppState& s = appState();
-    ui::LongWork longWork;
-    超级按钮_下一条->setEnabled(false);
-    超级按钮_上一条->setEnabled(false);
-    高级表格1->setRowCount(1);
-
-    const std::optional<qint64> total = countResultRows(s.db(), s.recordTable, clause);
-    if (!total) return;
-    const int n = pageSize();
-    // A page turn after the page size grew can step below the first row; the
-    // first page is what the database gives then, and the label says so.
-    offset = std::max(offset, 0);
-    标签_显示->setText(pageLabelText(*total, offset, n));
-
-    const auto rows =
-        fetchResultRows(s.db(), s.recordTable, clause, offset, n, s.listFields, s.gridFields);
-    if (!rows) return;
-    for (const QStringList& values : *rows) {
-        高级表格1->addRow();
-        const int row = 高级表格1->rowCount() - 1;
-        for (int column = 0; column < values.size(); ++column)
-            高级表格1->setCell(row, column, grid::Text, values[column]);
-    }
-
-    s.pageOffset = offset;
-    const PageButtonStates buttons = pageButtonStates(offset, n, *total);
-    超级按钮_上一条->setEnabled(buttons.previous);
-    超级按钮_下一条->setEnabled(buttons.next);
-
-    if (高级表格1->rowCount() > 1) {
-        const int before = cursorEvents_;
-        高级表格1->setCurrentCell(1, 1);
-        // The detail pane follows the cursor even when the grid stays silent.
-        if (cursorEvents_ == before) showRecordDetail();
-    }
-    编辑框_搜索->setFocus();
-}
-
-void MainWindow::showPreviousPage() {
-    if (searching_) return;  // the running search loads its own first page
-    const int n = pageSize();
-    loadResultPage(text::truncate(static_cast<double>(appState().pageOffset) - n),
-                   BoundCondition(appState().searchClause));
-}
-
-void MainWindow::showNextPage() {
-    if (searching_) return;
-    const int n = pageSize();
-    loadResultPage(text::truncate(static_cast<double>(appState().pageOffset) + n),
-                   BoundCondition(appState().searchClause));
-}
-
-// ---------------------------------------------------------------------------
-// Detail pane and record commands
-
-QString MainWindow::currentRecordId() const {
-    const int row = 高级表格1->currentRow();
-    if (row <= 0 || row >= 高级表格1->rowCount() || 高级表格1->columnCount() < 1) return QString();
-    return 高级表格1->cellText(row, 高级表格1->columnCount() - 1);
-}
-
-void MainWindow::showRecordDetail() {
-    const QString id = currentRecordId();
-    if (id.isEmpty()) return;
-    AppState& s = appState();
-    ui::LongWork longWork;
-
-    RecordSet record;
-    if (!record.open(QStringLiteral("select * from ") + s.recordTable + QStringLiteral(" where ID = ?"),
-                     QVariantList{id}, s.db())) {
-        reportDatabaseError(s.db(), s.recordTable);
-        return;
-    }
-    if (record.rowCount() > 0) {
-        record.nextRow();
-        编辑框_详细信息->setText(QString());
-        const QString libraryId = QString::number(s.currentLibraryId);
-        RecordSet definitions;
-        if (!definitions.open(
-                QStringLiteral("select * from dylm where KID = ? and XS like ? order by PX"),
-                QVariantList{libraryId, viewPattern(QStringLiteral("XS"))}, s.db())) {
-            reportDatabaseError(s.db(), QStringLiteral("dylm"));
-            return;
-        }
-        QString detail;
-        while (definitions.nextRow()) {
-            const QString column = definitions.readText(QStringLiteral("LM"));
-            QString value = record.readText(column);
-            QString separator = QStringLiteral(":");
-            if (value.contains(packed::kRowMark)) {
-                value = renderPackedSubTable(s.db(), this, 高级表格_明细, value, libraryId, column);
-                separator = QStringLiteral(":\r\n");
-            }
-            detail += definitions.readText(QStringLiteral("SZMC")) + separator + value +
-                      QStringLiteral("\r\n");
-        }
-        definitions.close();
-        编辑框_详细信息->setText(detail);
-        简单超文本框1->setContent(text::toGbk(detail));
-    }
-    record.close();
-}
-
-void MainWindow::updateRecordCommands(int x, int y, int /*keys*/) {
-    AppState& s = appState();
-    const QString kmc =
-        queryOneValue(s.db(), QStringLiteral("klb"), QStringLiteral("KMC"),
-                      BoundCondition(QStringLiteral("ID = ?"), {QString::number(s.currentLibraryId)}));
-    const RecordCommandStates states = recordCommandStates(
-        kmc == QStringLiteral("-1"), 高级表格1->currentRow() > 0, 单选框_系统库->isChecked());
-
-    超级按钮_新增->setEnabled(states.add);
-    menuItem(QStringLiteral("新增"))->setEnabled(states.add);
-    超级按钮_修改->setEnabled(states.edit);
-    menuItem(QStringLiteral("修改"))->setEnabled(states.edit);
-    超级按钮_复制->setEnabled(states.copy);
-    menuItem(QStringLiteral("复制新增"))->setEnabled(states.copy);
-    menuItem(QStringLiteral("删除"))->setEnabled(states.remove);
-
-    if (x != 0 && y != 0) menu::popup(this, mainPopupMenu);
-}
-
-void MainWindow::openRecordEditor(const QString& mode) {
-    commands::run(Command::EditRecord, mode);
-}
-
-void MainWindow::addRecord() {
-    AppState& s = appState();
-    s.editLibraryId = QString::number(s.currentLibraryId);
-    s.editRecordId = QString();
-    openRecordEditor(QStringLiteral("新增"));
-}
-
-void MainWindow::editCurrentRecord() {
-    const QString id = currentRecordId();
-    if (id.isEmpty()) return;
-    AppState& s = appState();
-    s.editLibraryId = QString::number(s.currentLibraryId);
-    s.editRecordId = id;
-    openRecordEditor(QStringLiteral("修改"));
-}
-
-void MainWindow::copyRecord() {
-    const QString id = currentRecordId();
-    if (id.isEmpty()) {
-        气球提示框1->show(mouse::x(), mouse::y(), kNoRowHint, -1);
-        return;
-    }
-    if (单选框_系统库->isChecked() &&
-        dialog::messageBox(kCopyQuestion, dialog::Buttons::YesNo) != dialog::Button::Yes)
-        return;
-    AppState& s = appState();
-    s.editLibraryId = QString::number(s.currentLibraryId);
-    s.editRecordId = id;
-    s.editTable = s.recordTable;
-    openRecordEditor(QStringLiteral("复制"));
-}
-
-void MainWindow::deleteRecord() {
-    const QString id = currentRecordId();
-    if (id.isEmpty()) return;
-    if (dialog::messageBox(kDeleteQuestion, dialog::Buttons::YesNo) != dialog::Button::Yes) return;
-    AppState& s = appState();
-    if (!s.db().execute(QStringLiteral("update ") + s.recordTable +
-                            QStringLiteral(" set SC = '1' where ID = ?"),
-                        QVariantList{id})) {
-        reportDatabaseError(s.db(), s.recordTable);
-        return;
-    }
-    高级表格1->deleteRow(高级表格1->currentRow());
-}
-
-QAction* MainWindow::menuItem(const QString& caption) const {
-    for (QMenu* top : {mainPopupMenu, detailPopupMenu}) {
-        QList<QMenu*> menus{top};
-        while (!menus.isEmpty()) {
-            QMenu* menu = menus.takeFirst();
-            for (QAction* action : menu->actions()) {
-                if (action->menu()) menus << action->menu();
-                if (!action->isSeparator() && action->text() == caption) return action;
-            }
-        }
-    }
-    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -728,8 +311,7 @@ void MainWindow::layOutMainWindow() {
     g.notice = 标签_提示->geometry();
     g.bannerSize = 画板1->size();
 
-    const int splitterLeft = text::toInt(ini::readValue(
-        appState().iniPath, QStringLiteral("位置"), QStringLiteral("分割条"), QStringLiteral("600")));
+    const int splitterLeft = settings::readIniInt(settings::IniKey::SplitterLeft);
     g = layOutMainWindowGeometry(g, clientWidth(), clientHeight(), splitterLeft);
 
     auto apply = [](QWidget* c, const QRect& r) {
@@ -750,7 +332,6 @@ void MainWindow::layOutMainWindow() {
 
 void MainWindow::moveSplitter(int newLeft) {
     control::move(分隔条1, newLeft);
-    ini::writeValue(appState().iniPath, QStringLiteral("位置"), QStringLiteral("分割条"),
-                    QString::number(newLeft));
+    settings::writeIniInt(settings::IniKey::SplitterLeft, newLeft);
     layOutMainWindow();
 }

@@ -116,6 +116,10 @@ private:
     void connectHandlers();
     void openRecordEditor(const QString& mode);
     void applyGridFont();
+    // Lets pending window events run. False when this window was destroyed
+    // (or deleted) meanwhile: the caller then stops at once, touching no
+    // member, and so does every caller up to the event that started it.
+    bool letEventsRun();
 
     // Searches started while one is running (pending window events are let
     // run during a search) are queued and run once it ends.

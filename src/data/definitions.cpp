@@ -88,3 +88,21 @@ std::optional<QStringList> recordTableColumns(Database& db, const QString& table
     if (out.isEmpty()) return std::nullopt;
     return out;
 }
+
+std::optional<QStringList> checkedRecordColumns(Database& db, const QString& recordTable,
+                                                const QList<ColumnDefinition>& definitions,
+                                                QString* unknown) {
+    if (unknown) unknown->clear();
+    if (definitions.isEmpty()) return QStringList();
+    const std::optional<QStringList> known = recordTableColumns(db, recordTable);
+    if (!known) return std::nullopt;
+    QStringList out;
+    for (const ColumnDefinition& d : definitions) {
+        if (!known->contains(d.column)) {
+            if (unknown) *unknown = d.column;
+            return std::nullopt;
+        }
+        out << d.column;
+    }
+    return out;
+}

@@ -74,3 +74,11 @@ std::optional<QList<CatalogItem>> loadCatalogItems(Database& db, const BoundCond
 // (PRAGMA table_info); nullopt when the table cannot be read. A column name
 // from dylm.LM goes into SQL only when it is one of these.
 std::optional<QStringList> recordTableColumns(Database& db, const QString& table);
+
+// The record columns (LM) of definitions in their order, when each is a
+// column of recordTable (exact spelling). Otherwise nullopt, with *unknown
+// set to the first name that is not one ("" when the table's columns could
+// not be read).
+std::optional<QStringList> checkedRecordColumns(Database& db, const QString& recordTable,
+                                                const QList<ColumnDefinition>& definitions,
+                                                QString* unknown = nullptr);

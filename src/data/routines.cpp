@@ -1,6 +1,5 @@
 #include "data/routines.h"
 
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -56,25 +55,4 @@ QString databaseErrorText(const QString& context, const QString& message, const 
 int reportDatabaseError(Database& db, const QString& context, const QString& message) {
     dialog::messageBox(databaseErrorText(context, message, db.lastError()), dialog::Buttons::Ok, QString());
     return 0;
-}
-
-void fillComboFromTable(Database& db, RecordSet& shared, const QString& table, ComboBox* combo,
-                        const QString& textColumn, const std::optional<BoundCondition>& condition) {
-    if (!combo) return;
-    combo->clear();
-    QString sql = QStringLiteral("select * from ") + table;
-    QVariantList values;
-    // The condition is taken as written (a column name first, perhaps an
-    // ORDER BY tail); an empty one selects the whole table.
-    if (condition && !condition->text.isEmpty()) {
-        sql += QStringLiteral(" where ") + condition->text;
-        values = condition->values;
-    }
-    if (!shared.open(sql, values, db)) return;
-    const int rows = shared.rowCount();
-    for (int i = 1; i <= rows; ++i) {
-        shared.nextRow();
-        combo->addItemWithData(shared.readText(textColumn), shared.readInt(QStringLiteral("ID")));
-    }
-    shared.close();
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The shared data-access routines every window uses.
+// The shared data-access routines every window uses. The routines that
+// fill controls from the data are in app/widget_routines.h.
 #include "data/database.h"
-
-class ComboBox;
 
 // One column of the first row that condition selects: "select ID," + column
 // + " from " + table + the normalised condition. "" when no row matches, when
@@ -25,10 +24,3 @@ int reportDatabaseError(Database& db, const QString& context = QString(),
                         const QString& message = QString());
 // The text that box shows.
 QString databaseErrorText(const QString& context, const QString& message, const QString& error);
-
-// Fills combo from "select * from " + table [+ " where " + condition]: item
-// text from textColumn, item data from ID. A failed query leaves the combo
-// empty and shows nothing.
-void fillComboFromTable(Database& db, RecordSet& shared, const QString& table, ComboBox* combo,
-                        const QString& textColumn,
-                        const std::optional<BoundCondition>& condition = std::nullopt);

@@ -1,30 +1,43 @@
 #pragma once
-// Grid column set-up and the packed sub-tables kept in one text column:
-// "┲" before each row, "┱" before each cell.
+// The packed sub-tables kept in one text column: "┲" before each row, "┱"
+// before each cell; their headers and their rendering as aligned text. Pure
+// text work: the grid that shows them is filled on the widget side
+// (app/widget_routines.h).
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-class Database;
-class Grid;
-class QWidget;
+#include <optional>
 
 namespace packed {
 inline const QString kRowMark = QStringLiteral("┲");
 inline const QString kCellMark = QStringLiteral("┱");
+
+// The pieces of a packed value split at the row mark, each split at the cell
+// mark (empty pieces kept, none after a final mark, none for the empty text).
+// Piece 0 is the text before the first row mark; stored row k is piece k.
+QList<QStringList> parseRows(const QString& value);
+
+// Only a value holding both marks is rendered.
+bool isRenderable(const QString& value);
+
+// The rows as aligned text lines: each cell padded with blanks to its
+// column's widest cell (in GBK bytes) + 6 bytes, but followed by at most 34
+// blanks; "\r\n" after each row. A row shorter than the widest one counts
+// its missing cells as empty.
+QString alignedText(const QList<QStringList>& rows);
 }  // namespace packed
 
-// Prepares grid: row count (header included), one column per caption, every
-// cell a text cell, header height, widths and captions, data rows read-only;
-// with fitLastColumn the last column is narrowed by 17 when the rows overflow.
-void setUpGridColumns(QWidget* window, Grid* grid, int headerHeight, int rowCount,
-                      const QList<int>& widths, const QStringList& captions,
-                      bool fitLastColumn = false);
+// The header row a packed sub-table is shown under.
+struct SubTableHeader {
+    QList<int> widths;
+    QStringList captions;
+};
+// The file header for field "WJM" in every library; otherwise the pin header
+// for the library "集成电路", the adjustment header for "总线调整"; nothing
+// for any other library.
+std::optional<SubTableHeader> subTableHeader(const QString& libraryName, const QString& fieldName);
 
-// Fills grid from a packed value under the pin, adjustment or file header
-// (chosen by the library's name and the field name) and returns the same table
-// as aligned text lines (each cell padded to its column's widest cell + 6
-// bytes, at most 34 spaces; "\r\n" after each row). "" when value is not
-// rendered.
-QString renderPackedSubTable(Database& db, QWidget* window, Grid* grid, const QString& value,
-                             const QString& libraryId, const QString& fieldName);
+// True when rowCount rows (the header of headerHeight included, the others
+// rowHeight high) need more than gridHeight: the header, the rows and 4
+// pixels of frame.
+bool gridRowsOverflow(int rowCount, int rowHeight, int headerHeight, int gridHeight);

@@ -6,7 +6,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QThread>
+#include <QTranslator>
 
 namespace app {
 
@@ -48,6 +50,20 @@ void prepareBeforeApplication() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The HTML browser's sandbox refuses to run as root; only then is it off.
     if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+bool installChineseTranslations() {
+    if (!QCoreApplication::instance()) return false;
+    static QTranslator* translator = nullptr;
+    if (translator) return true;
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(loaded)) {
+        delete loaded;
+        return false;
+    }
+    translator = loaded;
+    return true;
 }
 
 void processEvents() {

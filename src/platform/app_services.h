@@ -17,6 +17,11 @@ QString runPath(const QString& name);
 // as root (the browser refuses to start as root otherwise).
 void prepareBeforeApplication();
 
+// Call once the QApplication exists: Qt's own texts (the standard buttons of
+// message and input boxes) in Chinese, from Qt's translations folder. False
+// when the translation could not be loaded (the texts stay English).
+bool installChineseTranslations();
+
 void processEvents();
 void sleep(int milliseconds);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Every prompt the program shows goes through one seam, so that tests can
-// record each prompt and answer it from a queue.
+// record each prompt and answer it from a queue. The seam needs no widgets:
+// the real Qt dialogs are registered by the widget side (qt_dialogs.h).
 #include <QString>
 #include <QStringList>
 
@@ -19,7 +20,7 @@ struct FileDialog {
     QString fileName;          // the chosen path after a successful open()
 };
 
-// The seam. The default implementation shows real Qt dialogs; tests install a
+// The seam. The default shows the registered real dialogs; tests install a
 // scripted one.
 class Prompts {
 public:
@@ -47,6 +48,9 @@ QString qtFileFilter(const QString& filter);
 Prompts& prompts();
 // Installs p (not owned) in place of the real dialogs; nullptr restores them.
 void install(Prompts* p);
+// The real dialogs (not owned): dialog::useQtDialogs() registers them. Until
+// then every prompt gets the answer that does not go on.
+void setRealPrompts(Prompts* p);
 
 // Convenience calls on the seam.
 inline Button messageBox(const QString& text, Buttons buttons = Buttons::Ok,

@@ -2,18 +2,21 @@
 #include <gtest/gtest.h>
 
 #include "app/app_state.h"
-#include "data/fixture_db.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 
-using testing_support::makeDatabase;
+using testing_support::execSql;
 using testing_support::TempRunDirectory;
 
 namespace {
 
 TEST(AppStateLife, InitializeMakesEmptyStateAndObjects) {
+    // Left over from an earlier run of the state: initialising empties it.
+    appState().settings = QStringList{"old"};
+    appState().gridFields = QStringList{"XH"};
+    appState().listFields = QStringList{"ID"};
     initializeAppState();
-    AppState& s = appState();
-    EXPECT_EQ(&s, &appState());  // one instance
+    const AppState& s = appState();
     ASSERT_TRUE(s.database);
     ASSERT_TRUE(s.sharedQuery);
     ASSERT_TRUE(s.tableCursor);
@@ -41,7 +44,7 @@ TEST(AppStateLife, ReleaseToleratesANeverOpenedConnection) {
 TEST(AppStateLife, ReleaseClosesAnOpenConnection) {
     TempRunDirectory run;
     const QString path = run.file("qvdata.kdb");
-    makeDatabase(path, "create table t (ID integer primary key);");
+    execSql(path, "create table t (ID integer primary key);");
     initializeAppState();
     ASSERT_TRUE(appState().db().open(path));
     ASSERT_TRUE(appState().sharedQuery->open("select * from t", QVariantList(), appState().db()));

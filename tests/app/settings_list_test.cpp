@@ -3,11 +3,11 @@
 
 #include "app/settings_list.h"
 #include "data/database.h"
-#include "data/fixture_db.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
-using testing_support::makeDatabase;
+using testing_support::FixtureDb;
 using testing_support::readBack;
 using testing_support::ScriptedPrompts;
 using testing_support::TempRunDirectory;
@@ -33,10 +33,7 @@ class SettingsListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = run.file("qvdata.kdb");
-        makeDatabase(path,
-                     "create table xt (ID integer primary key, BH text, MC text, XX1 text);"
-                     "insert into xt (ID, BH, XX1) values (1, '9999', 'version┞row┞');"
-                     "insert into xt (ID, BH, XX1) values (2, '9998', '');");
+        FixtureDb(path).insert("xt", {"ID", "BH", "XX1"}, {{1, "9999", "version┞row┞"}, {2, "9998", ""}});
         ASSERT_TRUE(db.open(path));
     }
     void storeSettings(const QString& text) {

@@ -2,7 +2,6 @@
 // A small record database and a main window opened on it, set up the way the
 // login leaves the program state.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -12,6 +11,7 @@
 #include "app/app_state.h"
 #include "browse/main_window.h"
 #include "platform/ini.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
@@ -19,34 +19,30 @@ namespace browse_test {
 
 // Libraries: 1 the overview (last by PX, still the first tab), 3 "集成电路",
 // 5 "电视机", 7 "彩 电" (a name with a blank), 6 hidden.
-inline const char* kSchema = R"sql(
-create table klb (ID INTEGER PRIMARY KEY, MC text, KMC text, XT text, PX integer);
-create table dylm (ID INTEGER PRIMARY KEY, KID text, LM text, MC text, SZMC text, XS text,
-                   LPZ text, LK text, PX integer, DYXS text);
-create table qvsj (ID INTEGER PRIMARY KEY, KID text, SC text, XH text, PP text, LB text,
-                   YJ text, WJM text, BZ text);
-create table qvsj_yh (ID INTEGER PRIMARY KEY, KID text, SC text, XH text, PP text, LB text,
-                      YJ text, WJM text, BZ text);
-insert into klb values (1, '总览', '-1', '1', 9);
-insert into klb values (3, '集成电路', '', '1', 1);
-insert into klb values (5, '电视机', '', '1', 2);
-insert into klb values (6, '隐藏库', '', '0', 3);
-insert into klb values (7, '彩 电', '', '1', 4);
-insert into dylm values (1, '1', 'KID', '库', '所属库', ',1,', '*', '60', 1, '');
-insert into dylm values (2, '1', 'XH', '型号', '型号', ',1,', '*', '100', 2, '');
-insert into dylm values (10, '5', 'XH', '型号', '型号', ',5,,XS,', '*', '100', 1, '');
-insert into dylm values (11, '5', 'PP', '品牌', '品牌', ',5,,XS,', '*', '80', 2, '');
-insert into dylm values (12, '5', 'BZ', '备注', '备注', ',XS,', '*@', '0', 3, '');
-insert into dylm values (20, '3', 'XH', '型号', '型号', ',3,,XS,', '*', '100', 1, '');
-insert into dylm values (21, '3', 'YJ', '引脚', '引脚', ',XS,', '@', '0', 2, '');
-insert into dylm values (22, '3', 'LB', '类别', '', ',3,,XS,', '*@', '70', 3, '');
-)sql";
+inline void makeRecordDatabase(const QString& path) {
+    testing_support::FixtureDb(path)
+        .insert("klb", {"ID", "MC", "KMC", "XT", "PX"},
+                {{1, "总览", "-1", "1", 9},
+                 {3, "集成电路", "", "1", 1},
+                 {5, "电视机", "", "1", 2},
+                 {6, "隐藏库", "", "0", 3},
+                 {7, "彩 电", "", "1", 4}})
+        .insert("dylm", {"ID", "KID", "LM", "MC", "SZMC", "XS", "LPZ", "LK", "PX", "DYXS"},
+                {{1, "1", "KID", "库", "所属库", ",1,", "*", "60", 1, ""},
+                 {2, "1", "XH", "型号", "型号", ",1,", "*", "100", 2, ""},
+                 {10, "5", "XH", "型号", "型号", ",5,,XS,", "*", "100", 1, ""},
+                 {11, "5", "PP", "品牌", "品牌", ",5,,XS,", "*", "80", 2, ""},
+                 {12, "5", "BZ", "备注", "备注", ",XS,", "*@", "0", 3, ""},
+                 {20, "3", "XH", "型号", "型号", ",3,,XS,", "*", "100", 1, ""},
+                 {21, "3", "YJ", "引脚", "引脚", ",XS,", "@", "0", 2, ""},
+                 {22, "3", "LB", "类别", "", ",3,,XS,", "*@", "70", 3, ""}});
+}
 
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dbPath = run.file("qvdata.kdb");
-        exec(kSchema);
+        makeRecordDatabase(dbPath);
         initializeAppState();
         ASSERT_TRUE(appState().database->open(dbPath));
         appState().iniPath = run.file("sys.ini");
@@ -64,31 +60,8 @@ protected:
     }
 
     // Runs sql on the test's database file, outside the program's connection.
-    void exec(const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-        EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
-    }
-    void exec(const QString& sql) { exec(sql.toUtf8().constData()); }
-
-    QString readBack(const QString& sql) {
-        sqlite3* db = nullptr;
-        QString out;
-        sqlite3_open(dbPath.toUtf8().constData(), &db);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW) {
-            const unsigned char* t = sqlite3_column_text(stmt, 0);
-            if (t) out = QString::fromUtf8(reinterpret_cast<const char*>(t));
-        }
-        sqlite3_finalize(stmt);
-        sqlite3_close(db);
-        return out;
-    }
+    void exec(const QString& sql) { testing_support::execSql(dbPath, sql); }
+    QString readBack(const QString& sql) { return testing_support::readBack(dbPath, sql); }
 
     // count records of library 5 in qvsj_yh, model names "M<first>" on.
     void addTelevisions(int count, int first = 1, const char* table = "qvsj_yh") {

@@ -2,13 +2,13 @@
 // through the real window on a small fixture database.
 #include <QApplication>
 #include <QCheckBox>
-#include <QInputMethodEvent>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
 #include "main_window_fixture.h"
 #include "platform/app_services.h"
+#include "support/typing.h"
 
 namespace browse_test {
 namespace {
@@ -27,9 +27,7 @@ QList<int> widths(Grid* grid) {
 
 void typeText(QWidget* box, const QString& text) {
     box->setFocus();
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QCoreApplication::sendEvent(box, &event);
+    testing_support::commitText(box, text);
 }
 
 using MainWindowCreationTest = MainWindowTest;

@@ -6,10 +6,11 @@
 #include <QFileInfo>
 
 #include "data/database.h"
-#include "data/fixture_db.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 
-using testing_support::makeDatabase;
+using testing_support::execSql;
+using testing_support::FixtureDb;
 using testing_support::readBack;
 using testing_support::TempRunDirectory;
 
@@ -19,7 +20,7 @@ class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         path = run.file("qvdata.kdb");
-        makeDatabase(path,
+        execSql(path,
                      "create table t (ID integer primary key, A text, B text, N text, C text not null default '');"
                      "insert into t (ID, A, B, N) values (1, 'one', '12', null);"
                      "insert into t (ID, A, B, N) values (2, 'two', 'x7', 'n');"
@@ -59,7 +60,7 @@ TEST(DatabaseOpen, FileThatIsNotADatabaseFailsAtOpen) {
 TEST(DatabaseOpen, ReadOnlyRefusesWrites) {
     TempRunDirectory run;
     const QString path = run.file("b.qvk");
-    makeDatabase(path, "create table xt (ID integer primary key, bulid text); insert into xt values (1, '090510');");
+    FixtureDb(path).insert("xt", {"ID", "bulid"}, {{1, "090510"}});
     Database db;
     ASSERT_TRUE(db.open(path, false));
     EXPECT_FALSE(db.execute("update xt set bulid = ?", {QString("x")}));

@@ -4,12 +4,13 @@
 #include <QRegularExpression>
 
 #include "data/database.h"
-#include "data/fixture_db.h"
 #include "data/login_account.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
-using testing_support::makeDatabase;
+using testing_support::execSql;
+using testing_support::FixtureDb;
 using testing_support::ScriptedPrompts;
 using testing_support::TempRunDirectory;
 
@@ -66,7 +67,7 @@ protected:
 
 TEST_F(LoginAccountTest, FirstMatchingAccountInIdOrder) {
     const QString hash = hashLoginPassword("pw");
-    makeDatabase(path, "create table ygsj (ID integer primary key, MM text);");
+    FixtureDb{path};
     ASSERT_TRUE(db.open(path));
     // Inserted out of ID order, so a scan in storage order would differ.
     ASSERT_TRUE(db.execute("insert into ygsj (ID, MM) values (?, ?)", {9, hash}));
@@ -83,7 +84,7 @@ TEST_F(LoginAccountTest, FirstMatchingAccountInIdOrder) {
 }
 
 TEST_F(LoginAccountTest, FailedQueryIsReported) {
-    makeDatabase(path, "create table other (ID integer primary key);");
+    execSql(path, "create table other (ID integer primary key);");  // no ygsj at all
     ASSERT_TRUE(db.open(path));
     ScriptedPrompts prompts;
     prompts.answerMessage();

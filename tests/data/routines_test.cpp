@@ -1,14 +1,12 @@
-// The shared routines: one value, the WHERE normaliser, the error box and the
-// combo fill.
+// The shared routines: one value, the WHERE normaliser and the error box.
 #include <gtest/gtest.h>
 
-#include "data/fixture_db.h"
 #include "data/routines.h"
-#include "platform/controls.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
-using testing_support::makeDatabase;
+using testing_support::FixtureDb;
 using testing_support::ScriptedPrompts;
 using testing_support::TempRunDirectory;
 
@@ -20,17 +18,12 @@ class RoutinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString path = run.file("qvdata.kdb");
-        makeDatabase(path,
-                     "create table klb (ID integer primary key, MC text, KMC text, XT text, PX integer);"
-                     "insert into klb values (1, '总览', '-1', '1', 1);"
-                     "insert into klb values (3, '集成电路', '', '1', 2);"
-                     "insert into klb values (4, 'O''Neil', '', '1', 3);"
-                     "insert into klb values (5, '', '', '1', 4);"
-                     "create table dqxh (ID integer primary key, LBBM text, MC text, PX integer);"
-                     "insert into dqxh values (1, '1001', '长虹', 2);"
-                     "insert into dqxh values (2, '1002', '彩电', 1);"
-                     "insert into dqxh values (3, '1001', '康佳', 10);"
-                     "insert into dqxh values (4, '1001', '海信', 9);");
+        FixtureDb(path)
+            .insert("klb", {"ID", "MC", "KMC", "XT", "PX"},
+                    {{1, "总览", "-1", "1", 1}, {3, "集成电路", "", "1", 2}, {4, "O'Neil", "", "1", 3},
+                     {5, "", "", "1", 4}})
+            .insert("dqxh", {"ID", "LBBM", "MC", "PX"},
+                    {{1, "1001", "长虹", 2}, {2, "1002", "彩电", 1}, {3, "1001", "康佳", 10}, {4, "1001", "海信", 9}});
         ASSERT_TRUE(db.open(path));
     }
     TempRunDirectory run;
@@ -104,28 +97,6 @@ TEST_F(RoutinesTest, ReportWithoutContextOrMessage) {
     EXPECT_EQ(reportDatabaseError(db), 0);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().front(), "  [] " + kDetail + "no such table: nosuch2");
-}
-
-TEST_F(RoutinesTest, FillComboFromTable) {
-    ScriptedPrompts prompts;
-    ComboBox combo;
-    // Condition appended after " where " as written, ORDER BY tail included.
-    fillComboFromTable(db, shared, "dqxh", &combo, "MC", BoundCondition("LBBM=? ORDER BY PX DESC ", {QString("1001")}));
-    ASSERT_EQ(combo.count(), 3);
-    EXPECT_EQ(combo.itemText(0), "康佳");
-    EXPECT_EQ(combo.itemDataInt(0), 3);
-    EXPECT_EQ(combo.itemText(2), "长虹");
-    EXPECT_EQ(combo.itemDataInt(2), 1);
-    EXPECT_FALSE(shared.isOpen());
-
-    // No condition: the whole table.
-    fillComboFromTable(db, shared, "dqxh", &combo, "MC");
-    EXPECT_EQ(combo.count(), 4);
-
-    // A table that does not exist: the combo is emptied and nothing is shown.
-    fillComboFromTable(db, shared, "nosuch", &combo, "MC");
-    EXPECT_EQ(combo.count(), 0);
-    EXPECT_TRUE(prompts.prompts().empty());
 }
 
 }  // namespace

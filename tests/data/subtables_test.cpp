@@ -1,212 +1,80 @@
-// Grid column set-up and the rendering of packed sub-tables.
+// Packed sub-tables as text: parsing into rows, the headers, the aligned
+// text, and the overflow rule of the grid set-up.
 #include <gtest/gtest.h>
 
-#include "data/database.h"
-#include "data/fixture_db.h"
 #include "data/subtables.h"
-#include "platform/grid.h"
 #include "platform/text.h"
-#include "support/run_directory.h"
-#include "support/scripted_prompts.h"
-
-using testing_support::makeDatabase;
-using testing_support::ScriptedPrompts;
-using testing_support::TempRunDirectory;
+#include "support/print_qt.h"
 
 namespace {
 
 QString spaces(int n) { return QString(n, ' '); }
 
-QStringList headerOf(const Grid& grid) {
-    QStringList out;
-    for (int c = 0; c < grid.columnCount(); ++c) out << grid.cellText(0, c);
-    return out;
-}
-
-QList<int> widthsOf(const Grid& grid) {
-    QList<int> out;
-    for (int c = 0; c < grid.columnCount(); ++c) out << grid.columnWidth(c);
-    return out;
-}
-
-TEST(SetUpGridColumns, RowsColumnsCaptionsAndReadOnlyRows) {
-    Grid grid;
-    grid.resize(400, 300);
-    grid.setRowCount(6);
-    grid.setColumnCount(8);
-    grid.setCell(3, 1, "old");
-    setUpGridColumns(nullptr, &grid, 22, 2, {30, 150, 0}, {"No", "名称", "ID"});
-    EXPECT_EQ(grid.rowCount(), 2);  // the header and one data row
-    EXPECT_EQ(grid.columnCount(), 3);
-    EXPECT_EQ(headerOf(grid), (QStringList{"No", "名称", "ID"}));
-    EXPECT_EQ(widthsOf(grid), (QList<int>{30, 150, 0}));
-    for (int c = 0; c < 3; ++c) {
-        EXPECT_TRUE(grid.isCellReadOnly(1, c)) << c;
-        EXPECT_EQ(grid.cellKind(1, c), grid::Text) << c;
-    }
-
-    setUpGridColumns(nullptr, &grid, 22, 1, {50, 60}, {"NO", "型号"});
-    EXPECT_EQ(grid.rowCount(), 1);
-    EXPECT_EQ(headerOf(grid), (QStringList{"NO", "型号"}));
-}
-
-TEST(SetUpGridColumns, LastColumnNarrowedOnlyWhenRowsOverflow) {
+TEST(PackedParseRows, PiecesBetweenMarksInOrder) {
     struct Case {
-        int gridHeight;
-        int rows;
-        bool fit;
-        bool overflows;
+        const char* value;
+        QList<QStringList> rows;
     } cases[] = {
-        {300, 1, true, false},
-        {20, 1, true, true},    // lower than the header and its 4 pixels
-        {26, 1, true, false},   // exactly header + 4 is no overflow
-        {20, 1, false, true},   // narrowed only on request
-        {100, 30, true, true},
-        {100, 30, false, true},
+        {"", {}},
+        {"plain", {{"plain"}}},
+        // Piece 0 is the text before the first row mark: empty here, so no cells.
+        {"┲┱1┱VCC┱电源", {{}, {"", "1", "VCC", "电源"}}},
+        {"xy┲┱a┱b", {{"xy"}, {"", "a", "b"}}},
+        // An empty stored row stays; nothing after a final mark.
+        {"┲┱a┱b┲┲┱c┱d┲", {{}, {"", "a", "b"}, {}, {"", "c", "d"}}},
+        {"┲a┲b", {{}, {"a"}, {"b"}}},
+        {"┲┱┱", {{}, {"", ""}}},
     };
-    for (const auto& c : cases) {
-        Grid grid;
-        grid.resize(400, c.gridHeight);
-        setUpGridColumns(nullptr, &grid, 22, c.rows, {30, 150, 100}, {"a", "b", "c"}, c.fit);
-        const int needed = (c.rows - 1) * grid.rowHeight() + 22 + 4;
-        ASSERT_EQ(needed > grid.height(), c.overflows) << "case set-up: height " << c.gridHeight;
-        const bool narrowed = c.fit && c.overflows;
-        EXPECT_EQ(grid.columnWidth(2), narrowed ? 83 : 100) << "height " << c.gridHeight << " rows " << c.rows;
-        EXPECT_EQ(grid.columnWidth(1), 150);
-    }
+    for (const Case& c : cases) EXPECT_EQ(packed::parseRows(QString::fromUtf8(c.value)), c.rows) << c.value;
 }
 
-class RenderTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const QString path = run.file("qvdata.kdb");
-        makeDatabase(path,
-                     "create table klb (ID integer primary key, MC text);"
-                     "insert into klb values (1, '总览');"
-                     "insert into klb values (3, '集成电路');"
-                     "insert into klb values (4, '总线调整');"
-                     "insert into klb values (6, '彩电');");
-        ASSERT_TRUE(db.open(path));
-        grid.resize(600, 300);
-    }
-    QString render(const QString& value, const QString& library, const QString& field) {
-        return renderPackedSubTable(db, nullptr, &grid, value, library, field);
-    }
-    TempRunDirectory run;
-    ScriptedPrompts prompts;  // no box is expected anywhere here
-    Database db;
-    Grid grid;
-};
+TEST(PackedParseRows, OnlyAValueWithBothMarksIsRendered) {
+    EXPECT_TRUE(packed::isRenderable("┲┱a"));
+    EXPECT_FALSE(packed::isRenderable("┲a┲b"));
+    EXPECT_FALSE(packed::isRenderable("┱a┱b"));
+    EXPECT_FALSE(packed::isRenderable("plain"));
+}
 
-TEST_F(RenderTest, FileTableExampleByteForByte) {
-    const QString text = render("┲┱a┱c:\\x.jpg", "6", "WJM");
+TEST(PackedAlignedText, PadsToTheWidestCellInGbkBytesAndCapsThePadding) {
+    // Column widths 0, 8 and 8 bytes, each cell padded to its width + 6.
+    const QString text = packed::alignedText({{"", "电路图名", "目录"}, {"", "a", "c:\\x.jpg"}});
     EXPECT_EQ(text, spaces(6) + "电路图名" + spaces(6) + "目录" + spaces(10) + "\r\n" +  //
                         spaces(6) + "a" + spaces(13) + "c:\\x.jpg" + spaces(6) + "\r\n");
-    EXPECT_EQ(grid.rowCount(), 2);
-    EXPECT_EQ(headerOf(grid), (QStringList{"", "电路图名", "目录"}));
-    EXPECT_EQ(widthsOf(grid), (QList<int>{12, 130, 500}));
-    EXPECT_EQ(grid.cellText(1, 1), "a");
-    EXPECT_EQ(grid.cellText(1, 2), "c:\\x.jpg");
-}
 
-TEST_F(RenderTest, HeaderChosenByLibraryNameThenField) {
-    const QStringList pin{"", "脚号", "引脚标志", "引脚功能", "正测电阻", "负测电阻", "工作电压"};
-    const QStringList adjustment{"", "调整菜单", "调整项目", "调整参数", "项目说明"};
-    const QStringList file{"", "电路图名", "目录"};
-    struct Case {
-        const char* library;
-        const char* field;
-        QStringList header;
-        QList<int> widths;
-    } cases[] = {
-        {"3", "YJ", pin, {5, 30, 80, 160, 80, 80, 70}},
-        {"4", "YJ", adjustment, {12, 130, 120, 120, 130}},
-        {"3", "WJM", file, {12, 130, 500}},  // the file header wins in every library
-        {"4", "WJM", file, {12, 130, 500}},
-    };
-    for (const auto& c : cases) {
-        const QString text = render("┲┱1┱VCC┱电源┱8.5┱9.1┱12", c.library, c.field);
-        EXPECT_EQ(headerOf(grid).mid(0, c.header.size()), c.header) << c.library << " " << c.field;
-        EXPECT_EQ(widthsOf(grid).mid(0, c.widths.size()), c.widths) << c.library << " " << c.field;
-        EXPECT_EQ(grid.rowCount(), 2);
-        EXPECT_EQ(grid.cellText(1, 3), "电源");
-        EXPECT_TRUE(text.startsWith(spaces(6))) << c.library << " " << c.field;
-    }
-}
-
-TEST_F(RenderTest, PinTableTextIsAlignedInGbkBytes) {
-    const QString text = render("┲┱1┱VCC┱电源┱8.5┱9.1┱12┲┱2┱GND┱地┱0┱0┱0", "3", "YJ");
-    const QStringList lines = text.split("\r\n");
-    ASSERT_EQ(lines.size(), 4);  // header, two rows, and nothing after the last "\r\n"
-    EXPECT_TRUE(lines[3].isEmpty());
-    // Widths: 0, 4, 8, 8, 8, 8, 8 bytes (the captions are the widest cells).
-    const int rowBytes = 6 + 10 + 14 + 14 + 14 + 14 + 14;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(text::gbkLength(lines[i]), rowBytes) << i;
-    EXPECT_EQ(lines[2], spaces(6) + "2" + spaces(9) + "GND" + spaces(11) + "地" + spaces(12) + "0" + spaces(13) +
-                            "0" + spaces(13) + "0" + spaces(13));
-    EXPECT_EQ(grid.rowCount(), 3);
-}
-
-TEST_F(RenderTest, PaddingIsCappedAtThirtyFourSpaces) {
     const QString forty(40, 'p');
     const QString eighty(80, 'q');
-    const QString text = render("┲┱" + forty + "┱" + forty + "┲┱" + forty + "┱" + eighty, "6", "WJM");
-    const QStringList lines = text.split("\r\n");
-    ASSERT_GE(lines.size(), 3);
-    // Column 1: widest cell 40 bytes, so 6 spaces follow. Column 2: widest
-    // cell 80 bytes, so the 40-byte cell is followed by 34, not 46, spaces.
-    EXPECT_EQ(lines[1], spaces(6) + forty + spaces(6) + forty + spaces(34));
-    EXPECT_EQ(lines[2], spaces(6) + forty + spaces(6) + eighty + spaces(6));
+    const QStringList lines = packed::alignedText({{forty, forty}, {forty, eighty}}).split("\r\n");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], forty + spaces(6) + forty + spaces(34));  // 46 blanks capped at 34
+    EXPECT_EQ(lines[1], forty + spaces(6) + eighty + spaces(6));
+
+    // A short row counts its missing cells as empty; no rows, no text.
+    EXPECT_EQ(packed::alignedText({{"a", "bb"}, {"c"}}), "a" + spaces(6) + "bb" + spaces(6) + "\r\n" +
+                                                             "c" + spaces(6) + spaces(8) + "\r\n");
+    EXPECT_EQ(packed::alignedText({}), QString());
 }
 
-TEST_F(RenderTest, RowMarkWithoutCellMarkIsNotRendered) {
-    // With a header from the field: the header stays, no data rows.
-    grid.setRowCount(4);
-    EXPECT_EQ(render("┲a┲b", "6", "WJM"), QString());
-    EXPECT_EQ(grid.rowCount(), 1);
-    EXPECT_EQ(headerOf(grid), (QStringList{"", "电路图名", "目录"}));
-
-    // With no header to set: the grid keeps all it held.
-    setUpGridColumns(nullptr, &grid, 22, 3, {10, 10}, {"甲", "乙"});
-    grid.setCell(2, 1, "kept");
-    EXPECT_EQ(render("┲a", "6", "YJ"), QString());
-    EXPECT_EQ(render("plain text", "6", "YJ"), QString());
-    EXPECT_EQ(grid.rowCount(), 3);
-    EXPECT_EQ(grid.cellText(2, 1), "kept");
+TEST(SubTableHeader, ChosenByFieldThenLibraryName) {
+    EXPECT_EQ(subTableHeader("集成电路", "YJ")->captions,
+              (QStringList{"", "脚号", "引脚标志", "引脚功能", "正测电阻", "负测电阻", "工作电压"}));
+    EXPECT_EQ(subTableHeader("集成电路", "YJ")->widths, (QList<int>{5, 30, 80, 160, 80, 80, 70}));
+    EXPECT_EQ(subTableHeader("总线调整", "YJ")->captions, (QStringList{"", "调整菜单", "调整项目", "调整参数", "项目说明"}));
+    EXPECT_EQ(subTableHeader("总线调整", "YJ")->widths, (QList<int>{12, 130, 120, 120, 130}));
+    for (const char* library : {"集成电路", "总线调整", "彩电", ""}) {
+        ASSERT_TRUE(subTableHeader(library, "WJM")) << library;
+        EXPECT_EQ(subTableHeader(library, "WJM")->captions, (QStringList{"", "电路图名", "目录"})) << library;
+        EXPECT_EQ(subTableHeader(library, "WJM")->widths, (QList<int>{12, 130, 500})) << library;
+    }
+    EXPECT_FALSE(subTableHeader("彩电", "YJ"));
+    EXPECT_FALSE(subTableHeader("集成电路 ", "YJ"));  // names compare exactly
 }
 
-TEST_F(RenderTest, OtherLibraryKeepsTheOldHeader) {
-    setUpGridColumns(nullptr, &grid, 22, 1, {10, 40, 40}, {"", "旧一", "旧二"});
-    const QString text = render("┲┱x┱yy", "1", "YJ");
-    EXPECT_EQ(text, spaces(6) + "旧一" + spaces(6) + "旧二" + spaces(6) + "\r\n" +  //
-                        spaces(6) + "x" + spaces(9) + "yy" + spaces(8) + "\r\n");
-    EXPECT_EQ(headerOf(grid), (QStringList{"", "旧一", "旧二"}));
-    EXPECT_EQ(grid.rowCount(), 2);
-}
-
-TEST_F(RenderTest, TextBeforeTheFirstMarkLandsInTheHeader) {
-    const QString text = render("xy┲┱a┱b", "6", "WJM");
-    EXPECT_EQ(grid.cellText(0, 0), "xy");
-    EXPECT_EQ(grid.cellText(0, 1), "电路图名");
-    EXPECT_TRUE(text.startsWith("xy" + spaces(6) + "电路图名")) << text.toStdString();
-    EXPECT_EQ(grid.rowCount(), 2);
-}
-
-TEST_F(RenderTest, ExtraCellsWidenTheGrid) {
-    const QString text = render("┲┱a┱b┱c", "6", "WJM");
-    ASSERT_EQ(grid.columnCount(), 4);
-    EXPECT_EQ(grid.cellText(1, 3), "c");
-    EXPECT_EQ(grid.cellText(0, 3), QString());
-    EXPECT_TRUE(text.endsWith("a" + spaces(13) + "b" + spaces(9) + "c" + spaces(6) + "\r\n")) << text.toStdString();
-}
-
-TEST_F(RenderTest, EmptyStoredRowsAndTrailingMark) {
-    const QString text = render("┲┱a┱b┲┲┱c┱d┲", "6", "WJM");
-    ASSERT_EQ(grid.rowCount(), 4);  // a/b, an empty row, c/d; nothing after the final mark
-    EXPECT_EQ(grid.cellText(1, 1), "a");
-    EXPECT_EQ(grid.cellText(2, 1), QString());
-    EXPECT_EQ(grid.cellText(3, 2), "d");
-    EXPECT_EQ(text.count("\r\n"), 4);
+TEST(GridRowsOverflow, HeaderRowsAndFourPixelsOfFrame) {
+    EXPECT_FALSE(gridRowsOverflow(1, 20, 22, 26));  // exactly header + 4
+    EXPECT_TRUE(gridRowsOverflow(1, 20, 22, 25));
+    EXPECT_TRUE(gridRowsOverflow(30, 20, 22, 100));
+    EXPECT_FALSE(gridRowsOverflow(3, 20, 22, 66));
+    EXPECT_TRUE(gridRowsOverflow(3, 20, 22, 65));
 }
 
 }  // namespace

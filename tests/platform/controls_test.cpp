@@ -4,7 +4,6 @@
 #include <QTextDocument>
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyle>
@@ -12,15 +11,12 @@
 
 #include "platform/controls.h"
 #include "platform/text.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
+#include "support/typing.h"
 
 namespace {
 
-void typeChinese(QWidget* w, const QString& text) {
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QCoreApplication::sendEvent(w, &commit);
-}
+using testing_support::commitText;
 
 TEST(EditBox, ReportsEveryKeyWithEnterAs13AndStillTypes) {
     EditBox box;
@@ -36,7 +32,7 @@ TEST(EditBox, ReportsEveryKeyWithEnterAs13AndStillTypes) {
     EXPECT_EQ(keys[3][0].toInt(), 13);
     EXPECT_EQ(keys[4][0].toInt(), 38);
     EXPECT_EQ(box.text(), "ab");  // keys are handled as usual after the report
-    typeChinese(&box, QStringLiteral("集成"));
+    commitText(&box, QStringLiteral("集成"));
     EXPECT_EQ(box.text(), "ab集成");
 }
 

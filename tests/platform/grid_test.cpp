@@ -7,7 +7,7 @@
 
 #include "platform/grid.h"
 #include "platform/text.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
 #include "support/scripted_prompts.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/app_services.h"
 #include "platform/files.h"
 #include "platform/ini.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
 #include "support/run_directory.h"
 
 namespace {

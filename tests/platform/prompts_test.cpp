@@ -1,8 +1,15 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "platform/app_services.h"
 #include "platform/dialogs.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
 #include "support/scripted_prompts.h"
 
 namespace {
@@ -82,6 +89,38 @@ TEST(FileFilter, PipePairsBecomeQtFilters) {
     };
     for (const auto& [filter, expected] : cases)
         EXPECT_EQ(dialog::qtFileFilter(QString::fromUtf8(filter)), QString::fromUtf8(expected)) << filter;
+}
+
+}  // namespace
+
+namespace {
+
+// A button's text as the user reads it: without the mnemonic marker.
+QString shownText(QAbstractButton* button) {
+    QString text = button ? button->text() : QString();
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
+    return text;
+}
+
+TEST(ChineseTranslations, StandardButtonsOfMessageAndInputBoxesReadChinese) {
+    ASSERT_TRUE(app::installChineseTranslations());
+    QMessageBox question;
+    question.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(shownText(question.button(QMessageBox::Yes)), QStringLiteral("是"));
+    EXPECT_EQ(shownText(question.button(QMessageBox::No)), QStringLiteral("否"));
+    QMessageBox notice;
+    notice.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(shownText(notice.button(QMessageBox::Ok)), QStringLiteral("确定"));
+    EXPECT_EQ(shownText(notice.button(QMessageBox::Cancel)), QStringLiteral("取消"));
+
+    QInputDialog input;
+    input.show();
+    const QList<QPushButton*> buttons = input.findChildren<QPushButton*>();
+    QStringList captions;
+    for (QPushButton* b : buttons) captions << shownText(b);
+    EXPECT_TRUE(captions.contains(QStringLiteral("确定"))) << captions.join(',').toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("取消"))) << captions.join(',').toStdString();
+    input.hide();
 }
 
 }  // namespace

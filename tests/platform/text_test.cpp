@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "platform/window.h"
-#include "print_qt.h"
+#include "support/print_qt.h"
 
 namespace {
 

@@ -47,6 +47,8 @@ FixtureDb::FixtureDb(const QString& path) : path_(path) {
     execSql(path, QString::fromUtf8(kSchemaSql));
 }
 
+FixtureDb FixtureDb::open(const QString& path) { return FixtureDb(path, Existing{}); }
+
 FixtureDb& FixtureDb::insert(const QString& table, const QStringList& columns,
                              std::initializer_list<QVariantList> rows) {
     return insert(table, columns, QList<QVariantList>(rows));

@@ -15,6 +15,8 @@ class FixtureDb {
 public:
     // Creates the file with the schema (an existing file is replaced).
     explicit FixtureDb(const QString& path);
+    // An existing file made earlier, to add rows to (nothing is recreated).
+    static FixtureDb open(const QString& path);
     QString path() const { return path_; }
 
     // Inserts one row per entry of rows; each row gives one value per column.
@@ -32,6 +34,8 @@ public:
     FixtureDb& addFixedRows(const QString& settingsText = QString());
 
 private:
+    struct Existing {};
+    FixtureDb(const QString& path, Existing) : path_(path) {}
     QString path_;
 };
 

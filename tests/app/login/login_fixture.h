@@ -1,13 +1,11 @@
 #pragma once
-// Shared pieces of the login tests: small fixture databases, a trivial main
-// window that records that it was made, and typing into edit boxes.
-#include <sqlite3.h>
+// Shared pieces of the login tests: small fixture databases and a trivial
+// main window that records that it was made.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QInputMethodEvent>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -17,6 +15,8 @@
 
 #include "app/program.h"
 #include "platform/window.h"
+#include "support/fixture_db.h"
+#include "support/typing.h"
 
 namespace login_test {
 
@@ -26,45 +26,18 @@ struct Account {
     std::optional<QString> password;
 };
 
-// Writes a database with ygsj and xt; the settings row holds settingsText.
-// Without the ygsj table the "is a password set" lookup fails.
+// Writes a database made from the schema with the version row, the settings
+// row holding settingsText and one ygsj row per account. Without the ygsj
+// table the "is a password set" lookup fails.
 inline void makeDatabase(const QString& path, const QList<Account>& accounts,
                          const QString& settingsText, bool withAccountTable = true) {
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    auto exec = [db](const char* sql) {
-        char* err = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-        EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
-        sqlite3_free(err);
-    };
-    if (withAccountTable) exec("create table ygsj(ID INTEGER PRIMARY KEY, MM TEXT)");
-    exec("create table xt(ID INTEGER PRIMARY KEY, BH TEXT, MC TEXT, XX1 TEXT, BB TEXT, Build TEXT,"
-         " RQ TEXT, bulid TEXT)");
-    exec("insert into xt(BH, bulid) values('9999', '090510')");
-
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "insert into xt(BH, XX1) values('9998', ?)", -1, &st, nullptr),
-              SQLITE_OK);
-    const QByteArray settings = settingsText.toUtf8();
-    sqlite3_bind_text(st, 1, settings.constData(), settings.size(), SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-
-    for (const Account& a : accounts) {
-        ASSERT_EQ(sqlite3_prepare_v2(db, "insert into ygsj(ID, MM) values(?, ?)", -1, &st, nullptr),
-                  SQLITE_OK);
-        sqlite3_bind_int(st, 1, a.id);
-        const QByteArray mm = a.password.value_or(QString()).toUtf8();
-        if (a.password)
-            sqlite3_bind_text(st, 2, mm.constData(), mm.size(), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_null(st, 2);
-        EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    testing_support::FixtureDb db(path);
+    if (!withAccountTable) db.exec(QStringLiteral("drop table ygsj"));
+    db.insert(QStringLiteral("xt"), {"BH", "bulid"}, {{"9999", "090510"}});
+    db.insert(QStringLiteral("xt"), {"BH", "XX1"}, {{"9998", settingsText}});
+    QList<QVariantList> rows;
+    for (const Account& a : accounts) rows << QVariantList{a.id, a.password ? QVariant(*a.password) : QVariant()};
+    if (!rows.isEmpty()) db.insert(QStringLiteral("ygsj"), {"ID", "MM"}, rows);
 }
 
 // A settings text of 24 fields, each followed by the separator; field n
@@ -117,11 +90,6 @@ public:
     QList<int> endCodes;
 };
 
-// Types text as an input method commits it (works for Chinese too).
-inline void commitText(QWidget* w, const QString& text) {
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(w, &event);
-}
+using testing_support::commitText;
 
 }  // namespace login_test

@@ -1,7 +1,6 @@
 // The drawing list and the drawing viewer, driven the way the main window's
 // "看图  " button drives them, with a real browser showing the page.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +19,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "browse/drawing_windows.h"
 #include "browse/drawings.h"
 #include "browse/html_browser.h"
@@ -28,6 +28,7 @@
 #include "platform/grid.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
@@ -211,44 +212,24 @@ protected:
         releaseAppState();
     }
 
-    // Records 1..8 of the user data; record 9 only in the system data.
+    // Records 1..6 of the user data; record 7 only in the system data.
     void makeDatabase(const QString& path) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-        auto exec = [&](const QString& sql) {
-            char* error = nullptr;
-            EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK)
-                << (error ? error : "") << " in " << sql.toStdString();
-            sqlite3_free(error);
+        auto row = [](int id, const QString& wjm) {
+            return QVariantList{id, "2", "", "XH" + QString::number(id), wjm};
         };
-        auto insert = [&](const QString& table, int id, const QString& wjm) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = ("insert into " + table + " (ID, KID, SC, XH, WJM) values (?, '2', '', ?, ?)").toUtf8();
-            ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
-            const QByteArray xh = ("XH" + QString::number(id)).toUtf8();
-            const QByteArray files = wjm.toUtf8();
-            sqlite3_bind_int(stmt, 1, id);
-            sqlite3_bind_text(stmt, 2, xh.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 3, files.constData(), -1, SQLITE_TRANSIENT);
-            EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
-            sqlite3_finalize(stmt);
-        };
-        exec("create table klb (ID INTEGER PRIMARY KEY, MC TEXT, KMC TEXT, XT TEXT, PX INTEGER)");
-        for (const char* table : {"qvsj", "qvsj_yh"})
-            exec(QString("create table %1 (ID INTEGER PRIMARY KEY, KID TEXT, SC TEXT, XH TEXT, PP TEXT, "
-                         "LB TEXT, YJ TEXT, WJM TEXT, BZ TEXT)")
-                     .arg(table));
-        exec("insert into klb (ID, MC, KMC, XT, PX) values (1, '资料总览', '-1', '1', 3), "
-             "(2, '维修资料', '', '1', 1), (3, '集成电路', '', '1', 2)");
-        insert("qvsj_yh", 1, packFiles({{"电源板", firstPath}}));
-        insert("qvsj_yh", 2, packFiles({{"电源板", firstPath}, {"主板", secondPath}}));
-        insert("qvsj_yh", 3, packFiles({{"奇怪的路径", oddPath}}));
-        insert("qvsj_yh", 4, "");
-        insert("qvsj_yh", 5, firstPath);  // a path without row and cell marks
-        insert("qvsj_yh", 6, packed::kCellMark + packed::kRowMark);  // marks, but no stored row
-        // Record 7 exists in the system data only; 8 nowhere.
-        insert("qvsj", 7, packFiles({{"电源板", firstPath}}));
-        sqlite3_close(db);
+        const QStringList columns = {"ID", "KID", "SC", "XH", "WJM"};
+        testing_support::FixtureDb(path)
+            .insert("klb", {"ID", "MC", "KMC", "XT", "PX"},
+                    {{1, "资料总览", "-1", "1", 3}, {2, "维修资料", "", "1", 1}, {3, "集成电路", "", "1", 2}})
+            .insert("qvsj_yh", columns,
+                    {row(1, packFiles({{"电源板", firstPath}})),
+                     row(2, packFiles({{"电源板", firstPath}, {"主板", secondPath}})),
+                     row(3, packFiles({{"奇怪的路径", oddPath}})),
+                     row(4, ""),
+                     row(5, firstPath),  // a path without row and cell marks
+                     row(6, packed::kCellMark + packed::kRowMark)})  // marks, but no stored row
+            // Record 7 exists in the system data only; 8 nowhere.
+            .insert("qvsj", columns, {row(7, packFiles({{"电源板", firstPath}}))});
     }
 
     void selectRecord(int id) { recordGrid->setCurrentCell(id, 1); }

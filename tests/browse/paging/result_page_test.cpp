@@ -1,11 +1,11 @@
 // The count and page statements of the main list, on small databases made
 // for each test.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 
 #include "browse/result_page.h"
+#include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
@@ -22,45 +22,24 @@ class PagingDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
         path_ = run_.file(QStringLiteral("qvdata.kdb"));
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(path_).constData(), &raw_), SQLITE_OK);
-        exec("create table klb (ID INTEGER PRIMARY KEY, MC text, KMC text, XT text, PX integer)");
-        exec("insert into klb values (1, '总览', '-1', '1', 1), (3, '集成电路', '', '1', 2),"
-             " (5, '彩电机芯', '', '1', 3)");
-        exec("create table qvsj_yh (ID INTEGER PRIMARY KEY, KID text, SC text, XH text, PP text,"
-             " LB text, YJ text, WJM text, BZ text, PID text)");
+        testing_support::FixtureDb(path_)
+            .insert("klb", {"ID", "MC", "KMC", "XT", "PX"},
+                    {{1, "总览", "-1", "1", 1}, {3, "集成电路", "", "1", 2}, {5, "彩电机芯", "", "1", 3}})
+            // A column that merely ends in "ID" and is not the library column.
+            .exec("alter table qvsj_yh add column PID text");
     }
 
-    void TearDown() override {
-        if (raw_) sqlite3_close(raw_);
-    }
-
-    void exec(const char* sql) {
-        char* error = nullptr;
-        ASSERT_EQ(sqlite3_exec(raw_, sql, nullptr, nullptr, &error), SQLITE_OK) << error;
-    }
+    void exec(const char* sql) { testing_support::execSql(path_, QString::fromUtf8(sql)); }
 
     // count live records of library kid, numbered from the next free ID; XH
     // holds "<prefix>-<n>".
     void addRecords(int count, const char* kid, const char* prefix, const char* sc = "") {
-        exec("begin");
-        sqlite3_stmt* insert = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(raw_,
-                                     "insert into qvsj_yh (KID, SC, XH, PP, PID) values (?, ?, ?, ?, ?)",
-                                     -1, &insert, nullptr),
-                  SQLITE_OK);
-        for (int i = 1; i <= count; ++i) {
-            const QByteArray xh = QByteArray(prefix) + "-" + QByteArray::number(i);
-            sqlite3_bind_text(insert, 1, kid, -1, SQLITE_TRANSIENT);
-            if (sc) sqlite3_bind_text(insert, 2, sc, -1, SQLITE_TRANSIENT);
-            else sqlite3_bind_null(insert, 2);
-            sqlite3_bind_text(insert, 3, xh.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 4, "长虹", -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 5, "7", -1, SQLITE_TRANSIENT);
-            ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        exec("commit");
+        QList<QVariantList> rows;
+        for (int i = 1; i <= count; ++i)
+            rows << QVariantList{QString::fromUtf8(kid), sc ? QVariant(QString::fromUtf8(sc)) : QVariant(),
+                                 QStringLiteral("%1-%2").arg(QString::fromUtf8(prefix)).arg(i),
+                                 QStringLiteral("长虹"), QStringLiteral("7")};
+        testing_support::FixtureDb::open(path_).insert("qvsj_yh", {"KID", "SC", "XH", "PP", "PID"}, rows);
     }
 
     Database& db() {
@@ -81,7 +60,6 @@ protected:
 
     TempRunDirectory run_;
     QString path_;
-    sqlite3* raw_ = nullptr;
     Database db_;
 };
 

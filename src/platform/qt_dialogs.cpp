@@ -1,3 +1,6 @@
+// The real Qt dialogs behind the prompt seam.
+#include "platform/qt_dialogs.h"
+
 #include "platform/dialogs.h"
 
 #include <QApplication>
@@ -37,27 +40,6 @@ QString withoutFinalSeparator(QString folder) {
     return folder;
 }
 
-}  // namespace
-
-// "description|pattern|description|pattern" as Qt's "description (pattern);;..."
-// with the patterns separated by blanks.
-QString qtFileFilter(const QString& filter) {
-    if (filter.isEmpty()) return {};
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i < parts.size(); i += 2) {
-        const QString description = parts[i];
-        QString pattern = i + 1 < parts.size() ? parts[i + 1] : description;
-        pattern.replace(QLatin1Char(';'), QLatin1Char(' '));
-        pattern = pattern.simplified();
-        if (pattern.isEmpty()) pattern = QStringLiteral("*");
-        out << (description.isEmpty() ? pattern : description) + QStringLiteral(" (") + pattern +
-                   QLatin1Char(')');
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
-namespace {
 
 class RealPrompts : public Prompts {
 public:
@@ -165,15 +147,11 @@ public:
     }
 };
 
-Prompts* installed = nullptr;
-
 }  // namespace
 
-Prompts& prompts() {
+void useQtDialogs() {
     static RealPrompts real;
-    return installed ? *installed : real;
+    setRealPrompts(&real);
 }
-
-void install(Prompts* p) { installed = p; }
 
 }  // namespace dialog

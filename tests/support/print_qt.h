@@ -1,5 +1,5 @@
 #pragma once
-// Readable failure messages for Qt texts in this folder's tests.
+// Readable failure messages for Qt texts in the tests.
 #include <QString>
 #include <QStringList>
 #include <ostream>
