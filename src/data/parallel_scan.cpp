@@ -145,9 +145,6 @@ int workerCount(const Options& options) {
     return int(std::clamp(n == 0 ? 4u : n, 1u, 16u));
 }
 
-// Deep pages need more of a slice than its scan kept.
-constexpr qint64 kMostKept = 5000;
-
 }  // namespace
 
 std::optional<ListClause> parseListClause(const QString& clauseText) {
@@ -216,7 +213,8 @@ std::optional<PageIds> countAndPage(Database& db, const QString& table, const Bo
         slices[std::size_t(i)].low = lowest + span * i / sliceCount;
         slices[std::size_t(i)].high = lowest + span * (i + 1) / sliceCount - 1;
     }
-    const std::size_t keep = std::size_t(std::min<qint64>(offset + limit, std::max<qint64>(kMostKept, limit)));
+    const qint64 mostKept = std::max<qint64>(options.keepPerSlice, limit);
+    const std::size_t keep = std::size_t(std::min<qint64>(offset + limit, mostKept));
 
     std::atomic<qint64> next{0};
     std::atomic<bool> failed{false};

@@ -22,6 +22,9 @@ struct Options {
     // A table whose ID range spans fewer rows than this is left to the one
     // statement: threads do not pay off there.
     qint64 minimumSpan = 60000;
+    // The most hits a slice's scan keeps for the page; a page that starts
+    // deeper into a slice reads that slice again.
+    qint64 keepPerSlice = 5000;
     // Called on the calling thread every few milliseconds while the threads
     // run (the window lets its paint events run there).
     std::function<void()> whileWaiting;

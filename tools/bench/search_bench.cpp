@@ -30,7 +30,7 @@
 
 #include "browse/main_window_logic.h"
 #include "browse/result_page.h"
-#include "data/subtables.h"
+#include "app/widget_routines.h"
 #include "platform/dialogs.h"
 #include "platform/grid.h"
 #include "search_database.h"
