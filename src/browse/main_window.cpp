@@ -146,6 +146,9 @@ void MainWindow::buildControls() {
     control::place(分隔条1, 696, 120, 12, 80);
     编辑框_详细信息 = named(new StyledEditBox(this), "编辑框_详细信息");
     control::place(编辑框_详细信息, 864, 176, 64, 56);
+    // The hypertext box lies over it and shows its text; hidden, it never
+    // lays out a long detail text that nobody would see.
+    编辑框_详细信息->setVisible(false);
     简单超文本框1 = named(new HypertextBox(this), "简单超文本框1");
     // Wrapped lines would break the aligned pin tables.
     简单超文本框1->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 #include "platform/controls.h"
@@ -173,6 +174,37 @@ QString Grid::cellText(int row, int column) const {
     if (!v.isValid()) return {};
     if (v.typeId() == QMetaType::Bool) return text::fromFlag(v.toBool());
     return v.toString();
+}
+
+void Grid::appendTextRows(const QList<QStringList>& rows) {
+    if (rows.isEmpty()) return;
+    const int columns = table_->columnCount();
+    const int first = table_->rowCount();
+    table_->setRowCount(first + int(rows.size()));
+    QAbstractItemModel* model = table_->model();
+    {
+        const QSignalBlocker quiet(model);
+        for (int k = 0; k < rows.size(); ++k) {
+            const int tableRow = first + k;
+            for (int c = 0; c < columns; ++c) {
+                // What fillNewRow gives the new cell, then what setCell writes.
+                NewCell n = newCells_[c];
+                if (tableRow > 0) {
+                    if (const QTableWidgetItem* above = table_->item(tableRow - 1, c)) {
+                        n.readOnly = itemReadOnly(above);
+                        n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
+                    }
+                }
+                // A written cell is a text cell whatever the column's kind.
+                if (c < rows[k].size()) n.kind = grid::Text;
+                QTableWidgetItem* item = newItem(n);
+                if (c < rows[k].size()) item->setText(rows[k][c]);
+                table_->setItem(tableRow, c, item);
+            }
+        }
+    }
+    if (columns > 0)
+        emit model->dataChanged(model->index(first, 0), model->index(table_->rowCount() - 1, columns - 1));
 }
 
 void Grid::setCellKind(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind) {
