@@ -10,7 +10,8 @@ QM_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev libgl-dev
   libsqlite3-dev libssl-dev libicu-dev libgtest-dev libbenchmark-dev libzip-dev
-  fonts-wqy-microhei xauth xvfb xdotool qt6-translations-l10n
+  libbz2-dev unicode-data qt6-translations-l10n
+  fonts-wqy-microhei xauth xvfb xdotool
 )
 
 qm_missing_packages() {

@@ -2,6 +2,7 @@
 //   qrc/login/splash.png, qrc/login/panel.png   login window
 //   qrc/banner.gif                              built-in banner (animated)
 //   images/*.gif                                drawing viewer toolbar
+//   qrc/maintenance/upgrade.gif, about.png      upgrade and about windows
 //   drawings/*                                  sample circuit drawings
 //
 // Usage: QT_QPA_PLATFORM=offscreen qm_make_pictures <resources folder>
@@ -964,6 +965,81 @@ QImage restore() {
     });
 }
 
+// ---------------------------------------------------------------------------
+// Upgrade window: a package box with an arrow dropping into it, 57 x 74.
+
+std::vector<QImage> upgradeAnimation() {
+    constexpr int kFrames = 16;
+    std::vector<QImage> frames;
+    for (int f = 0; f < kFrames; ++f) {
+        QImage image(57, 74, QImage::Format_RGB32);
+        image.fill(QColor(240, 240, 240));
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        // The box.
+        QLinearGradient side(0, 44, 0, 72);
+        side.setColorAt(0, QColor(214, 170, 96));
+        side.setColorAt(1, QColor(170, 124, 58));
+        p.setPen(QPen(QColor(120, 84, 36), 1));
+        p.setBrush(side);
+        p.drawRect(QRectF(8.5, 44.5, 40, 27));
+        p.setBrush(QColor(232, 196, 128));
+        QPolygonF lidLeft, lidRight;
+        lidLeft << QPointF(8.5, 44.5) << QPointF(2.5, 36.5) << QPointF(22.5, 36.5) << QPointF(28.5, 44.5);
+        lidRight << QPointF(28.5, 44.5) << QPointF(34.5, 36.5) << QPointF(54.5, 36.5) << QPointF(48.5, 44.5);
+        p.drawPolygon(lidLeft);
+        p.drawPolygon(lidRight);
+        p.setPen(QPen(QColor(24, 70, 130), 2));
+        p.drawLine(QPointF(18, 58), QPointF(39, 58));
+        // The arrow, falling from the top into the box.
+        const double t = static_cast<double>(f) / kFrames;
+        const double y = 2 + t * 30;
+        QColor arrowColour(24, 120, 200);
+        arrowColour.setAlphaF(t < 0.8 ? 1.0 : 1.0 - (t - 0.8) * 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(arrowColour);
+        p.drawRect(QRectF(23.5, y, 10, 12));
+        QPolygonF head;
+        head << QPointF(16, y + 12) << QPointF(41, y + 12) << QPointF(28.5, y + 24);
+        p.drawPolygon(head);
+        frames.push_back(image);
+    }
+    return frames;
+}
+
+// About window background, 475 x 168: a light card with the program's mark.
+
+QImage aboutBackground() {
+    QImage image(475, 168, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    QLinearGradient bg(0, 0, 0, 168);
+    bg.setColorAt(0, QColor(248, 251, 254));
+    bg.setColorAt(1, QColor(220, 231, 242));
+    p.fillRect(image.rect(), bg);
+    traces(p, QRectF(300, 90, 170, 70), QColor(170, 195, 220, 140), 13u, 10);
+    // The left band with the mark and the name.
+    QLinearGradient band(0, 0, 0, 168);
+    band.setColorAt(0, QColor(20, 62, 102));
+    band.setColorAt(1, QColor(10, 34, 60));
+    p.fillRect(QRect(0, 0, 140, 168), band);
+    traces(p, QRectF(0, 0, 140, 168), QColor(40, 96, 132), 17u, 10);
+    chipMark(p, QRectF(52, 34, 36, 44), QColor(236, 196, 90), QColor(190, 210, 225));
+    p.setPen(Qt::white);
+    p.setFont(font(17, true));
+    p.drawText(QRectF(0, 92, 140, 26), Qt::AlignCenter, "Quillmark");
+    p.setPen(QColor(236, 196, 90));
+    p.setFont(font(12, true));
+    p.drawText(QRectF(0, 118, 140, 20), Qt::AlignCenter, "家电维修资料库");
+    p.setPen(QColor(30, 60, 95));
+    p.setFont(font(15, true));
+    p.drawText(QRectF(154, 8, 300, 26), Qt::AlignLeft | Qt::AlignVCenter, "关于本软件");
+    p.setPen(QPen(QColor(180, 198, 216), 1));
+    p.drawLine(QPointF(154, 36), QPointF(460, 36));
+    return image;
+}
+
 bool save(const QImage& image, const QString& path, const char* format, int quality = -1) {
     QDir().mkpath(QFileInfo(path).path());
     if (!image.save(path, format, quality)) {
@@ -995,6 +1071,8 @@ int main(int argc, char** argv) {
     ok &= save(splash(), root.filePath("qrc/login/splash.png"), "PNG");
     ok &= save(panel(), root.filePath("qrc/login/panel.png"), "PNG");
     ok &= saveGif(banner(), root.filePath("qrc/banner.gif"), 8);
+    ok &= saveGif(upgradeAnimation(), root.filePath("qrc/maintenance/upgrade.gif"), 8);
+    ok &= save(aboutBackground(), root.filePath("qrc/maintenance/about.png"), "PNG");
 
     ok &= saveGif({arrow(0)}, root.filePath("images/up.gif"));
     ok &= saveGif({arrow(180)}, root.filePath("images/down.gif"));

@@ -58,6 +58,9 @@ public:
     void editCurrentRecord();
     void copyRecord();
     void deleteRecord();
+    // Rewrites one grid row from the shown table after the record editor
+    // saved: mode "新增" appends a row, any other mode rewrites the current one.
+    void refreshRecordRow(const QString& recordId, const QString& mode);
 
     // Layout.
     void layOutMainWindow();

@@ -31,6 +31,11 @@ BoundCondition withToken(const QString& libraryId, const QString& token, bool or
     return BoundCondition(QStringLiteral("KID = ? and XS like ?") + (ordered ? QStringLiteral(" order by PX") : QString()),
                           {libraryId, viewTokenPattern(token)});
 }
+BoundCondition editorFields(const QString& libraryId) {
+    return BoundCondition(
+        QStringLiteral("KID = ? and XS like ? and LPZ like ? and LM <> ? and LM <> ? order by PX"),
+        {libraryId, viewTokenPattern(libraryId), QStringLiteral("%*%"), QStringLiteral("KID"), QStringLiteral("BZ")});
+}
 }  // namespace definition_condition
 
 std::optional<QList<Library>> loadLibraries(Database& db, const BoundCondition& condition) {

@@ -64,6 +64,9 @@ QString viewTokenPattern(const QString& token);
 namespace definition_condition {
 // KID = library and XS holds token; ordered by PX when ordered is true.
 BoundCondition withToken(const QString& libraryId, const QString& token, bool ordered);
+// The record editor's fields: KID = library, XS holds the library's own
+// token, LPZ holds the grid mark "*", LM neither "KID" nor "BZ"; by PX.
+BoundCondition editorFields(const QString& libraryId);
 }  // namespace definition_condition
 
 std::optional<QList<Library>> loadLibraries(Database& db, const BoundCondition& condition);

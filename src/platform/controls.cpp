@@ -377,7 +377,15 @@ QWidget* AdvancedTabControl::page(int page) {
     return page >= 0 && page < pages_.size() ? pages_[page] : this;
 }
 
-int AdvancedTabControl::tabStripHeight() const { return pages_.isEmpty() ? 0 : bar_->sizeHint().height(); }
+int AdvancedTabControl::tabStripHeight() const {
+    return pages_.isEmpty() || !stripShown_ ? 0 : bar_->sizeHint().height();
+}
+
+void AdvancedTabControl::setStripShown(bool shown) {
+    stripShown_ = shown;
+    layOutPages();
+    for (QWidget* holder : pages_) holder->update();
+}
 
 void AdvancedTabControl::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -385,7 +393,7 @@ void AdvancedTabControl::resizeEvent(QResizeEvent* event) {
 }
 
 void AdvancedTabControl::layOutPages() {
-    bar_->setVisible(!pages_.isEmpty());
+    bar_->setVisible(!pages_.isEmpty() && stripShown_);
     const int strip = std::min(tabStripHeight(), height());
     bar_->setGeometry(0, 0, width(), strip);
     for (QWidget* holder : pages_) holder->setGeometry(0, 0, width(), height());

@@ -246,6 +246,11 @@ public:
     // Height of the row of page captions (0 without pages).
     int tabStripHeight() const;
     QTabBar* strip() const { return bar_; }
+    // Hides or shows the strip of page captions (for pages that another
+    // control switches). Without the strip a page fills the whole control
+    // and tabStripHeight() is 0.
+    void setStripShown(bool shown);
+    bool isStripShown() const { return stripShown_; }
 signals:
     void pageChanged(int page);
 protected:
@@ -255,6 +260,7 @@ private:
     void showCurrentPage();
     QTabBar* bar_;
     QList<QWidget*> pages_;
+    bool stripShown_ = true;
 };
 
 // The balloon tip: a tool tip shown at a screen position.

@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/grid_printout.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -335,7 +337,16 @@ void Grid::deleteRow(int row) {
     table_->removeRow(row - 1);
 }
 
-bool Grid::print() { return dialog::prompts().print(table_); }
+void Grid::finishEditing() {
+    const QModelIndex index = table_->currentIndex();
+    QWidget* editor = index.isValid() ? table_->indexWidget(index) : nullptr;
+    if (!editor) return;
+    QAbstractItemDelegate* delegate = table_->itemDelegateForIndex(index);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool Grid::print() { return printing::printGrid(*this); }
 
 bool Grid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::KeyPress) {

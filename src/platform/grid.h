@@ -81,6 +81,10 @@ public:
     void addRow();
     void deleteRow(int row);
 
+    // Ends an edit in progress in a cell, keeping the typed text (before a
+    // command reads the cells).
+    void finishEditing();
+
     // Prints through the print dialog of the dialog seam.
     bool print();
 

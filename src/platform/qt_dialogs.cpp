@@ -13,12 +13,14 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/grid_printout.h"
 #include "platform/text.h"
 
 namespace dialog {
@@ -40,6 +42,18 @@ QString withoutFinalSeparator(QString folder) {
     return folder;
 }
 
+
+// A preview of every page; its print button opens the print dialog. True
+// when the pages went to a printer.
+bool printWithPreview(PagedPrintout& printout) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, activeParent());
+    preview.setWindowTitle(QStringLiteral("打印预览"));
+    preview.resize(900, 700);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&printout](QPrinter* target) { printout.paintPages(*target); });
+    return preview.exec() == QDialog::Accepted;
+}
 
 class RealPrompts : public Prompts {
 public:
@@ -129,6 +143,7 @@ public:
 
     bool print(QWidget* what) override {
         if (!what) return false;
+        if (auto* paged = dynamic_cast<PagedPrintout*>(what)) return printWithPreview(*paged);
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog box(&printer, activeParent());
         if (box.exec() != QDialog::Accepted) return false;

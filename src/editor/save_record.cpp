@@ -1,0 +1,180 @@
+// 保存: the drawing files settled into the drawing folder, the record written
+// in one transaction, the main grid's row refreshed, the editor closed.
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/settings_list.h"
+#include "browse/main_window.h"
+#include "data/definitions.h"
+#include "data/routines.h"
+#include "editor/record_editor_window.h"
+#include "editor/record_packing.h"
+#include "platform/file_find.h"
+#include "platform/files.h"
+
+namespace {
+
+const QString kAdding = QStringLiteral("新增");
+const QString kFolderQuestion = QStringLiteral(
+    "没有正确设置图纸存放位置，会造成不必要的图纸丢失，请在〔系统设置〕里正确设置！\r\n\r\n   是否现在设置？");
+const QString kOutsideQuestion = QStringLiteral("选择的图纸不在设置的存放位置！\r\n\r\n   是否现在复制到：");
+const QString kTargetExists = QStringLiteral("文件已存在！");
+const QString kCopyFailed = QStringLiteral("复制文件失败！");
+const QString kUpdateFailed = QStringLiteral("文本中不能 ' 这个符号！");
+
+// The savepoint that makes the insert and the update of one save one step.
+const QString kSavepoint = QStringLiteral("savepoint record_save");
+const QString kRelease = QStringLiteral("release record_save");
+const QString kRollBack = QStringLiteral("rollback to record_save");
+
+// Undoes everything since the savepoint and ends it, keeping the error text
+// of the statement that failed for the box.
+void rollBack(Database& db) {
+    const QString error = db.lastError();
+    db.execute(kRollBack);
+    db.execute(kRelease);
+    db.setLastError(error);
+}
+
+}  // namespace
+
+void RecordEditorWindow::saveRecord() {
+    if (!checkPackedMarks()) return;
+    if (!settleDrawingFiles()) return;
+    if (!writeRecord()) return;
+
+    AppState& s = appState();
+    MainWindow* main = MainWindow::openWindow();
+    if (main && s.editTable == s.recordTable) main->refreshRecordRow(s.editRecordId, tag());
+    destroyWindow();
+}
+
+bool RecordEditorWindow::checkPackedMarks() {
+    struct Table {
+        int page;
+        Grid* grid;
+    };
+    for (const Table t : {Table{1, 高级表格_引脚}, Table{2, 高级表格_文件}}) {
+        if (高级选择夹1->isPageLocked(t.page) != 0) continue;
+        const auto cell = record_editor::findPackedMark(t.grid);
+        if (!cell) continue;
+        dialog::messageBox(QStringLiteral("表格中不能含有 ┲ 或 ┱ 符号！\r\n\r\n请修改〔%1〕第 %2 行“%3”中的这个符号。")
+                               .arg(高级选择夹1->pageCaption(t.page).trimmed())
+                               .arg(cell->row)
+                               .arg(t.grid->cellText(0, cell->column)),
+                           dialog::Buttons::Ok);
+        高级选择夹1->setCurrentPage(t.page);
+        t.grid->setCurrentCell(cell->row, cell->column);
+        return false;
+    }
+    return true;
+}
+
+bool RecordEditorWindow::settleDrawingFiles() {
+    AppState& s = appState();
+    const QString setting = s.setting(settings::kDrawingFolder);
+    if (file::findFirst(record_editor::drawingFolderLookupPath(setting), file::kFolderAttribute).isEmpty()) {
+        if (dialog::messageBox(kFolderQuestion, dialog::Buttons::YesNo) == dialog::Button::Yes) {
+            commands::run(Command::Settings);
+            return false;
+        }
+        return true;  // no file path is examined
+    }
+    const QString folder = record_editor::drawingFolderText(setting);
+    Grid* grid = 高级表格_文件;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        const QString path = grid->cellText(r, 2);
+        if (!record_editor::liesOutsideFolder(path, folder)) continue;
+        if (dialog::messageBox(kOutsideQuestion + folder, dialog::Buttons::YesNo) != dialog::Button::Yes) continue;
+        const QString target = folder + record_editor::drawingFileName(path);
+        if (file::exists(target)) {
+            dialog::messageBox(kTargetExists, dialog::Buttons::Ok);
+            return false;
+        }
+        switch (file::copyToNewFile(path, target)) {
+        case file::CopyResult::Copied:
+            grid->setCell(r, 2, grid::Text, target);
+            break;
+        case file::CopyResult::TargetExists:
+            dialog::messageBox(kTargetExists, dialog::Buttons::Ok);
+            return false;
+        case file::CopyResult::Failed:
+            dialog::messageBox(kCopyFailed, dialog::Buttons::Ok);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordEditorWindow::writeRecord() {
+    AppState& s = appState();
+    Database& db = s.db();
+    const QString table = s.editTable;
+
+    // The assignments, in order. Column names come from the definitions and
+    // go into the statement only when the record table has such a column.
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < s.fieldLabels.size() && i < s.fieldEditors.size(); ++i) {
+        columns << queryOneValue(db, QStringLiteral("dylm"), QStringLiteral("LM"),
+                                 BoundCondition(QStringLiteral("ID = ?"), {control::tag(s.fieldLabels[i])}));
+        const auto* box = qobject_cast<const TextBox*>(s.fieldEditors[i].data());
+        values << (box ? box->text() : QString());
+    }
+    columns << QStringLiteral("KID") << QStringLiteral("SC");
+    values << s.editLibraryId << QString();
+    if (高级选择夹1->isPageLocked(1) == 0) {
+        columns << QStringLiteral("YJ");
+        values << record_editor::packSubTable(高级表格_引脚);
+    }
+    if (高级选择夹1->isPageLocked(2) == 0) {
+        columns << QStringLiteral("WJM");
+        values << record_editor::packSubTable(高级表格_文件);
+    }
+    columns << QStringLiteral("BZ");
+    values << 编辑框2->text();
+
+    if (!db.execute(kSavepoint)) {
+        reportDatabaseError(db, table);
+        return false;
+    }
+    QString recordId = s.editRecordId;
+    if (tag() == kAdding) {
+        if (!db.execute(QStringLiteral("insert into ") + table + QStringLiteral(" ('XH') values ('')"))) {
+            rollBack(db);
+            reportDatabaseError(db, table);
+            return false;
+        }
+        recordId = QString::number(db.lastInsertId());
+    }
+
+    bool updated = false;
+    const auto known = recordTableColumns(db, table);
+    QString unknown;
+    for (const QString& c : columns)
+        if (!known || !known->contains(c)) {
+            unknown = c;
+            break;
+        }
+    if (!known) {
+        // The table's columns could not be read; its error text stands.
+    } else if (!unknown.isEmpty() || columns.isEmpty()) {
+        db.setLastError(QStringLiteral("no such column: ") + unknown);
+    } else {
+        QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ");
+        for (int i = 0; i < columns.size(); ++i)
+            sql += (i ? QStringLiteral(", ") : QString()) + columns[i] + QStringLiteral(" = ?");
+        sql += QStringLiteral(" where ID = ?");
+        QVariantList bound = values;
+        bound << recordId;
+        updated = db.execute(sql, bound);
+    }
+    if (!updated || !db.execute(kRelease)) {
+        // Nothing of this save stays: a new record's bare row goes too, so the
+        // next press of 保存 starts again from the insert.
+        rollBack(db);
+        reportDatabaseError(db, table, kUpdateFailed);
+        return false;
+    }
+    s.editRecordId = recordId;
+    return true;
+}

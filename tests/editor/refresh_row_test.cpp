@@ -1,0 +1,129 @@
+// After a save the main window's grid shows the saved record: a new record as
+// a new last row, a modified one in the current row; a copy taken from the
+// system data leaves the system list alone. The record commands open the
+// editor through the command registry.
+#include <QApplication>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "app/ini_keys.h"
+#include "browse/main_window.h"
+#include "editor/editor_commands.h"
+#include "editor_fixture.h"
+
+namespace editor_test {
+namespace {
+
+class RefreshRowTest : public EditorTest {
+protected:
+    void setUpDatabase(testing_support::FixtureDb& db) override {
+        db.insert("qvsj_yh", {"ID", "KID", "SC", "XH", "PP"}, {{1, "5", "", "甲机", "长虹"}, {2, "5", "", "乙机", "康佳"}});
+        db.insert("qvsj", {"ID", "KID", "SC", "XH", "PP"}, {{30, "5", "", "系统机", "海信"}});
+        db.addFixedRows();
+    }
+    void SetUp() override {
+        EditorTest::SetUp();
+        setDrawingFolder(run.path() + "/");
+        appState().settings[15] = "10";
+        appState().settings[22] = "200";
+    }
+    void TearDown() override {
+        if (main) {
+            main->destroyWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        delete main.data();
+        EditorTest::TearDown();
+    }
+    void openMain(bool systemData) {
+        settings::writeIniFlag(settings::IniKey::SystemData, systemData);
+        main = new MainWindow;
+        main->load();
+        QCoreApplication::processEvents();
+        AdvancedTabControl* tabs = main->高级选择夹_库;
+        for (int page = 0; page < tabs->count(); ++page)
+            if (tabs->pageNumber(page) == 5) tabs->setCurrentPage(page);
+        QCoreApplication::processEvents();
+        if (appState().currentLibraryId != 5) main->selectLibraryTab();
+        ASSERT_EQ(appState().currentLibraryId, 5);
+    }
+    QStringList gridRow(int row) const {
+        QStringList out;
+        for (int c = 0; c < main->高级表格1->columnCount(); ++c) out << main->高级表格1->cellText(row, c);
+        return out;
+    }
+    int column(const QString& name) const { return int(appState().gridFields.indexOf(name)); }
+    QPointer<MainWindow> main;
+};
+
+TEST_F(RefreshRowTest, ANewRecordBecomesTheLastRow) {
+    openMain(false);
+    Grid* grid = main->高级表格1;
+    ASSERT_EQ(grid->rowCount(), 3);
+    openEditor("新增", "5");
+    box(0)->setText("丙机");
+    box(1)->setText("海尔");
+    editor->按钮_保存->click();
+    ASSERT_TRUE(editorGone());
+    ASSERT_EQ(grid->rowCount(), 4);
+    const QString id = appState().editRecordId;
+    EXPECT_EQ(grid->cellText(3, 0), id);
+    EXPECT_EQ(grid->cellText(3, grid->columnCount() - 1), id);
+    EXPECT_EQ(grid->cellText(3, column("XH")), "丙机");
+    EXPECT_EQ(grid->cellText(3, column("PP")), "海尔");
+    EXPECT_EQ(grid->cellText(3, column("KID")), "5");  // raw, not the library name
+}
+
+TEST_F(RefreshRowTest, AModifiedRecordOverwritesTheCurrentRow) {
+    openMain(false);
+    Grid* grid = main->高级表格1;
+    grid->setCurrentCell(2, 1);
+    const QStringList first = gridRow(1);
+    openEditor("修改", "5", main->currentRecordId(), QString());
+    box(0)->setText("乙机改");
+    editor->按钮_保存->click();
+    ASSERT_TRUE(editorGone());
+    EXPECT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->cellText(2, column("XH")), "乙机改");
+    EXPECT_EQ(gridRow(1), first);
+}
+
+TEST_F(RefreshRowTest, ACopyOfSystemDataLeavesTheSystemListAlone) {
+    openMain(true);
+    EXPECT_EQ(appState().recordTable, "qvsj");
+    Grid* grid = main->高级表格1;
+    ASSERT_EQ(grid->rowCount(), 2);
+    const QStringList before = gridRow(1);
+    openEditor("复制", "5", "30", "qvsj");
+    editor->按钮_保存->click();
+    ASSERT_TRUE(editorGone());
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(gridRow(1), before);
+    EXPECT_EQ(readRows(dbPath, "select XH, PP from qvsj_yh where ID > 2"), QStringList{"系统机|海信"});
+    EXPECT_EQ(read("select count(*) from qvsj"), "1");
+}
+
+TEST_F(RefreshRowTest, TheAddButtonOpensTheEditorModally) {
+    registerEditorCommands();
+    openMain(false);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* opened = qobject_cast<RecordEditorWindow*>(w);
+            if (!opened || !opened->isLoaded()) continue;
+            seen = true;
+            EXPECT_EQ(opened->caption(), "资料新增——电视机");
+            EXPECT_TRUE(opened->isModal() || opened->windowModality() != Qt::NonModal);
+            box(0)->setText("按钮新增");
+            opened->按钮_保存->click();
+        }
+    });
+    main->超级按钮_新增->click();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(main->高级表格1->rowCount(), 4);
+    EXPECT_EQ(read("select count(*) from qvsj_yh where XH = '按钮新增'"), "1");
+    EXPECT_EQ(appState().editTable, "");
+}
+
+}  // namespace
+}  // namespace editor_test

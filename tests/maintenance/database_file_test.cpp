@@ -1,0 +1,314 @@
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/ini_keys.h"
+#include "data/database.h"
+#include "maintenance/database_file.h"
+#include "maintenance/maintenance_commands.h"
+#include "maintenance/safe_copy.h"
+#include "maintenance_fixture.h"
+#include "platform/dialogs.h"
+
+using namespace maintenance_test;
+using testing_support::FixtureDb;
+using testing_support::ScriptedPrompts;
+using testing_support::readBack;
+using testing_support::execSql;
+using testing_support::readRows;
+
+namespace {
+
+const QString kPrompt = QStringLiteral("恢复数据后将恢复到备份时的数据，新数据将丢失！\r\n\r\n请输入恢复密码  806");
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class BackupTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        useDeliveredDatabase();
+        registerMaintenanceCommands();
+    }
+    void TearDown() override {
+        maintenance::setCopyFaultForTesting({});
+        MaintenanceTest::TearDown();
+    }
+    QTemporaryDir target;
+};
+
+TEST_F(BackupTest, WritesAnExactCopyThroughTheSaveDialog) {
+    const QString chosen = QDir(target.path()).filePath("今天");
+    ScriptedPrompts prompts;
+    prompts.answerFile(chosen).answerMessage();
+    ASSERT_TRUE(commands::run(Command::BackUpDatabase));
+
+    ASSERT_EQ(prompts.prompts().size(), 2u);
+    EXPECT_EQ(prompts.prompts()[0].file.kind, 1);
+    EXPECT_EQ(prompts.prompts()[0].file.filter, QStringLiteral("备份文件(*.qvk)|*.qvk"));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
+    // A name without an extension gets ".qvk"; nothing else is left behind.
+    EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("今天.qvk")});
+    EXPECT_EQ(bytesOf(chosen + ".qvk"), bytesOf(dbPath));
+}
+
+TEST_F(BackupTest, ReplacesAnExistingBackupAndKeepsAGivenExtension) {
+    const QString chosen = QDir(target.path()).filePath("old.bak");
+    writeBytes(chosen, "an older backup");
+    ScriptedPrompts prompts;
+    prompts.answerFile(chosen).answerMessage();
+    maintenance::backUpDatabase();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
+    EXPECT_EQ(bytesOf(chosen), bytesOf(dbPath));
+    EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("old.bak")});
+}
+
+TEST_F(BackupTest, CancelledDialogWritesNothing) {
+    ScriptedPrompts prompts;
+    prompts.answerFile("");
+    maintenance::backUpDatabase();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(filesIn(target.path()).isEmpty());
+}
+
+TEST_F(BackupTest, AFailedCopyKeepsTheOldFileLeavesNoTemporaryAndSaysWhy) {
+    const QString chosen = QDir(target.path()).filePath("b.qvk");
+    writeBytes(chosen, "the previous backup");
+    maintenance::setCopyFaultForTesting([](qint64 written) { return written > 0; });
+    ScriptedPrompts prompts;
+    prompts.answerFile(chosen).answerMessage();
+    maintenance::backUpDatabase();
+
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("备份失败！\r\n\r\n")));
+    EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("磁盘")));
+    EXPECT_EQ(bytesOf(chosen), QByteArray("the previous backup"));
+    EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("b.qvk")});
+}
+
+TEST_F(BackupTest, AFolderThatCannotBeWrittenIsReported) {
+    // A file where the folder should be: nothing can be made inside it.
+    const QString notAFolder = QDir(target.path()).filePath("plain");
+    writeBytes(notAFolder, "x");
+    ScriptedPrompts prompts;
+    prompts.answerFile(notAFolder + "/b.qvk").answerMessage();
+    maintenance::backUpDatabase();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("备份失败！")));
+    EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("plain")});
+}
+
+TEST_F(BackupTest, ABackupIsRefusedWhileATransactionIsOpen) {
+    ASSERT_TRUE(appState().db().execute("begin"));
+    ScriptedPrompts prompts;
+    prompts.answerFile(QDir(target.path()).filePath("b.qvk")).answerMessage();
+    maintenance::backUpDatabase();
+    appState().db().execute("rollback");
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("备份失败！")));
+    EXPECT_TRUE(filesIn(target.path()).isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Restore
+
+class RestoreTest : public BackupTest {
+protected:
+    // A backup of the delivered database with one user record changed.
+    QString makeBackup(const QString& name = "good.qvk") {
+        const QString path = QDir(target.path()).filePath(name);
+        EXPECT_TRUE(QFile::copy(dbPath, path));
+        execSql(path, "update xt set MC = 'from the backup' where BH = '9998'");
+        return path;
+    }
+    QByteArray before;
+    void SetUp() override {
+        BackupTest::SetUp();
+        before = bytesOf(dbPath);
+    }
+    // The database in use is still open, readable and unchanged.
+    void expectUntouched() {
+        EXPECT_FALSE(endedWith.has_value());
+        EXPECT_TRUE(appState().db().isOpen());
+        EXPECT_EQ(bytesOf(dbPath), before);
+        EXPECT_NE(readBack(dbPath, "select MC from xt where BH = '9998'"), QStringLiteral("from the backup"));
+    }
+};
+
+TEST_F(RestoreTest, CancelledPasswordBoxShowsNothingMore) {
+    ScriptedPrompts prompts;
+    prompts.answerInput(false);
+    maintenance::restoreDatabase();
+    ASSERT_EQ(prompts.prompts().size(), 1u);
+    EXPECT_EQ(prompts.prompts()[0].text, kPrompt);
+    EXPECT_EQ(prompts.prompts()[0].title, QStringLiteral("恢复数据"));
+    EXPECT_EQ(prompts.prompts()[0].mode, 4);
+    EXPECT_EQ(prompts.prompts()[0].arguments, QStringList{QString()});
+    expectUntouched();
+}
+
+TEST_F(RestoreTest, WrongPasswordGetsOneMessageAndNoFileDialog) {
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "807").answerMessage();
+    maintenance::restoreDatabase();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("密码错误！")});
+    EXPECT_EQ(prompts.prompts().size(), 2u);
+    expectUntouched();
+}
+
+TEST_F(RestoreTest, ThePasswordComesFromTheSetting) {
+    ASSERT_TRUE(settings::writeIni(settings::IniKey::RestorePassword, "123"));
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerMessage();
+    maintenance::restoreDatabase();
+    EXPECT_TRUE(prompts.prompts()[0].text.endsWith(QStringLiteral("请输入恢复密码  123")));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("密码错误！")});
+}
+
+TEST_F(RestoreTest, CancelledFileDialogChangesNothing) {
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerFile("");
+    maintenance::restoreDatabase();
+    ASSERT_EQ(prompts.prompts().size(), 2u);
+    EXPECT_EQ(prompts.prompts()[1].file.kind, 0);
+    EXPECT_EQ(prompts.prompts()[1].file.filter, QStringLiteral("恢复文件(*.qvk)|*.qvk"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    expectUntouched();
+}
+
+struct RefusedBackup {
+    const char* name;
+    std::function<void(const QString& path, const QString& delivered)> make;
+    const char* message;
+};
+
+TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
+    const std::vector<RefusedBackup> cases = {
+        {"text file", [](const QString& p, const QString&) { writeBytes(p, "not a database at all\n"); },
+         "数据库错误！"},
+        {"empty file", [](const QString& p, const QString&) { writeBytes(p, ""); }, "数据库错误！"},
+        {"no xt", [](const QString& p, const QString&) { execSql(p, "create table klb (ID integer primary key)"); },
+         "数据库错误！"},
+        {"empty xt",
+         [](const QString& p, const QString&) { FixtureDb db(p); },
+         "数据库版本错误！"},
+        {"wrong stamp",
+         [](const QString& p, const QString& d) {
+             QFile::copy(d, p);
+             execSql(p, "update xt set bulid = '090511' where BH = '9999'");
+         },
+         "数据库版本错误！"},
+        {"stamp in a later row only",
+         [](const QString& p, const QString&) {
+             FixtureDb(p).exec("insert into xt (ID, BH, bulid) values (1, '9998', '')")
+                 .exec("insert into xt (ID, BH, bulid) values (2, '9999', '090510')");
+         },
+         "数据库版本错误！"},
+        {"corrupted copy",
+         [](const QString& p, const QString& d) {
+             QFile::copy(d, p);
+             QFile f(p);
+             f.open(QIODevice::ReadWrite);
+             // Scribble over the pages past the first: the header still
+             // reads, the tables do not.
+             f.seek(4096 * 2);
+             f.write(QByteArray(4096 * 6, '\x5a'));
+         },
+         "数据库错误！"},
+    };
+    for (const RefusedBackup& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(target.path()).filePath(QString::fromUtf8(c.name) + ".qvk");
+        c.make(path, dbPath);
+        const QByteArray backupBefore = bytesOf(path);
+        ScriptedPrompts prompts;
+        prompts.answerInput(true, "806").answerFile(path).answerMessage();
+        maintenance::restoreDatabase();
+        EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
+        expectUntouched();
+        // The check writes nothing, not even beside the backup.
+        EXPECT_EQ(bytesOf(path), backupBefore);
+        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+    }
+}
+
+TEST_F(RestoreTest, TheRightBackupReplacesTheFileAndEndsTheProgram) {
+    const QString backup = makeBackup();
+    // Changes made after the backup are what the restore takes back.
+    ASSERT_TRUE(appState().db().execute("update xt set MC = 'changed later' where BH = '9998'"));
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+    ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复成功！")});
+    ASSERT_TRUE(endedWith.has_value());
+    EXPECT_EQ(*endedWith, 0);
+    EXPECT_FALSE(appState().db().isOpen());
+    EXPECT_EQ(bytesOf(dbPath), bytesOf(backup));
+    // Nothing of the old database or of the copy is left beside it.
+    EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+    // The next start reads the backup's data.
+    Database next;
+    ASSERT_TRUE(next.open(dbPath));
+    RecordSet rows;
+    ASSERT_TRUE(rows.open("select MC from xt where BH = '9998'", QVariantList(), next));
+    ASSERT_TRUE(rows.nextRow());
+    EXPECT_EQ(rows.readText("MC"), QStringLiteral("from the backup"));
+}
+
+TEST_F(RestoreTest, AStaleJournalOfTheOldFileIsNotLeftBeside) {
+    const QString backup = makeBackup();
+    // A journal another program left behind would be played into the
+    // restored file at the next open.
+    writeBytes(dbPath + "-journal", "left over");
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+    maintenance::restoreDatabase();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复成功！")});
+    EXPECT_FALSE(QFileInfo::exists(dbPath + "-journal"));
+    EXPECT_EQ(bytesOf(dbPath), bytesOf(backup));
+}
+
+TEST_F(RestoreTest, ACopyThatFailsMidwayKeepsTheOldFileInUse) {
+    const QString backup = makeBackup();
+    maintenance::setCopyFaultForTesting([](qint64 written) { return written > 0; });
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+    maintenance::restoreDatabase();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
+    expectUntouched();
+    EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+    RecordSet rows;
+    EXPECT_TRUE(rows.open("select count(*) as n from xt", QVariantList(), appState().db()));
+}
+
+// ---------------------------------------------------------------------------
+// Compaction
+
+TEST_F(BackupTest, CompactionKeepsEveryRowAndShowsNothing) {
+    const QStringList tables = {"xt", "klb", "dylm", "qvsj", "qvsj_yh", "dqxh", "ygsj"};
+    QStringList before;
+    for (const QString& t : tables) before << readRows(dbPath, "select * from " + t + " order by ID");
+    // Make room to give back.
+    ASSERT_TRUE(appState().db().execute("create table scratch (x)"));
+    ASSERT_TRUE(appState().db().execute(
+        "insert into scratch select randomblob(1000) from qvsj, (select 1 union all select 2)"));
+    ASSERT_TRUE(appState().db().execute("drop table scratch"));
+    const qint64 grown = QFileInfo(dbPath).size();
+
+    ScriptedPrompts prompts;
+    ASSERT_TRUE(commands::run(Command::CompactDatabase));
+    EXPECT_TRUE(prompts.prompts().empty());
+    EXPECT_LT(QFileInfo(dbPath).size(), grown);
+    QStringList after;
+    for (const QString& t : tables) after << readRows(dbPath, "select * from " + t + " order by ID");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(readBack(dbPath, "pragma integrity_check"), QStringLiteral("ok"));
+}
+
+}  // namespace

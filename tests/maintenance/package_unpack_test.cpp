@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "maintenance/package_unpack.h"
+#include "package_maker.h"
+#include "platform/text.h"
+
+using maintenance::unpackPackage;
+using maintenance_test::PackageEntry;
+using maintenance_test::makePackage;
+
+namespace {
+
+class UnpackTest : public ::testing::Test {
+protected:
+    QString package(const QString& name = "p.nnz") { return QDir(work.path()).filePath(name); }
+    QString folder() { return QDir(work.path()).filePath("out/TEMP/#updata1"); }
+    // Every file and folder under work, relative to it.
+    QStringList everything() {
+        QStringList out;
+        QDir root(work.path());
+        std::function<void(const QString&)> walk = [&](const QString& rel) {
+            QDir d(root.filePath(rel));
+            for (const QFileInfo& i : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                                                      QDir::Name)) {
+                const QString r = rel.isEmpty() ? i.fileName() : rel + "/" + i.fileName();
+                out << r;
+                if (i.isDir() && !i.isSymLink()) walk(r);
+            }
+        };
+        walk(QString());
+        return out;
+    }
+    QTemporaryDir work;
+};
+
+TEST_F(UnpackTest, UnpacksFilesAndFoldersIntoANewFolder) {
+    makePackage(package(), {{"update.exe", "new updater"}, {"data/readme.txt", "hello"}, {"data/sub/", ""}});
+    const auto r = unpackPackage(package(), folder(), 1 << 20);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    QFile f(QDir(folder()).filePath("data/readme.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("hello"));
+    EXPECT_TRUE(QFileInfo(QDir(folder()).filePath("data/sub")).isDir());
+    EXPECT_EQ(r.files, (QStringList{"update.exe", "data/readme.txt"}));
+}
+
+TEST_F(UnpackTest, ChineseNamesInGbkAndInUtf8ComeOutRight) {
+    const QString gbkName = QStringLiteral("说明/升级说明.txt");
+    const QString utf8Name = QStringLiteral("图纸/电源.jpg");
+    makePackage(package(), {PackageEntry::raw(text::toGbk(gbkName), "gbk"), PackageEntry::markedUtf8(utf8Name, "utf8")});
+    {
+        // The first name is stored as GBK bytes, as Chinese Windows stores it.
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(package()).constData(), ZIP_RDONLY, &error);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(QByteArray(zip_get_name(z, 0, ZIP_FL_ENC_RAW)), text::toGbk(gbkName));
+        zip_discard(z);
+    }
+    const auto r = unpackPackage(package(), folder(), 1 << 20);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(gbkName)).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(utf8Name)).isFile());
+}
+
+TEST_F(UnpackTest, EntriesThatWouldLeaveTheFolderRefuseThePackage) {
+    const std::vector<QByteArray> names = {
+        "../evil.txt",      "a/../../evil.txt", "/tmp/evil.txt",  "..\\evil.txt",
+        "a\\..\\..\\evil.txt", "C:\\evil.txt",   "c:evil.txt",     "\\\\server\\share\\evil.txt",
+        "..",
+    };
+    for (const QByteArray& bad : names) {
+        SCOPED_TRACE(bad.toStdString());
+        QDir(work.path()).removeRecursively();
+        QDir().mkpath(work.path());
+        // A harmless entry first: nothing of the package may be written.
+        makePackage(package(), {{"ok.txt", "fine"}, PackageEntry::raw(bad, "evil")});
+        const auto r = unpackPackage(package(), folder(), 1 << 20);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.reason.contains(QStringLiteral("不安全"))) << r.reason.toStdString();
+        EXPECT_EQ(everything(), QStringList{"p.nnz"});
+    }
+}
+
+TEST_F(UnpackTest, SymbolicLinkEntriesRefuseThePackage) {
+    PackageEntry link{"link", "/etc"};
+    link.unixMode = S_IFLNK | 0777;
+    makePackage(package(), {{"ok.txt", "fine"}, link, {"link/passwd", "overwritten"}});
+    const auto r = unpackPackage(package(), folder(), 1 << 20);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("符号链接"))) << r.reason.toStdString();
+    EXPECT_EQ(everything(), QStringList{"p.nnz"});
+}
+
+TEST_F(UnpackTest, APackageThatUnpacksPastTheLimitIsRefused) {
+    // Well-compressed zeros: a small package, a large unpacked size.
+    makePackage(package(), {{"big.bin", QByteArray(4 << 20, '\0')}});
+    const qint64 limit = maintenance::unpackSizeLimit(package(), folder());
+    EXPECT_EQ(limit, QFileInfo(package()).size() * 10);
+    const auto r = unpackPackage(package(), folder(), limit);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("过大")));
+    EXPECT_EQ(everything(), QStringList{"p.nnz"});
+    // The same package within a limit that allows it.
+    EXPECT_TRUE(unpackPackage(package(), folder(), 8 << 20).ok);
+}
+
+TEST_F(UnpackTest, NotAZipArchiveIsRefused) {
+    QFile f(package());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK\x03\x04 but not really a zip archive");
+    f.close();
+    EXPECT_FALSE(unpackPackage(package(), folder(), 1 << 20).ok);
+    EXPECT_FALSE(unpackPackage(package("missing.nnz"), folder(), 1 << 20).ok);
+    EXPECT_FALSE(QFileInfo::exists(folder()));
+}
+
+TEST(EntryNames, SafePaths) {
+    EXPECT_EQ(maintenance::safeEntryPath("a/b.txt"), "a/b.txt");
+    EXPECT_EQ(maintenance::safeEntryPath("a\\b.txt"), "a/b.txt");
+    EXPECT_EQ(maintenance::safeEntryPath("./a//b.txt"), "a/b.txt");
+    EXPECT_EQ(maintenance::safeEntryPath("a..b/..c"), "a..b/..c");
+    EXPECT_EQ(maintenance::safeEntryPath("a/../b"), "");
+    EXPECT_EQ(maintenance::safeEntryPath("D:/x"), "");
+    EXPECT_EQ(maintenance::safeEntryPath(""), "");
+}
+
+}  // namespace
