@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "catalog/catalog_data.h"
 #include "catalog/catalog_windows.h"
 #include "catalog/mnemonic.h"

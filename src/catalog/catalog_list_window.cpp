@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "app/ini_keys.h"
 #include "catalog/catalog_data.h"
 #include "catalog/catalog_windows.h"

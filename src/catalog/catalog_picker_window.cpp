@@ -2,6 +2,7 @@
 #include <QPushButton>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "catalog/catalog_data.h"
 #include "catalog/catalog_windows.h"
 #include "data/definitions.h"

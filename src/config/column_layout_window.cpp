@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "config/window_place.h"
 #include "data/definitions.h"
 #include "data/routines.h"

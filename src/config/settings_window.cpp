@@ -5,6 +5,7 @@
 #include <QPixmap>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "config/window_place.h"
 #include "data/database.h"
 #include "data/subtables.h"

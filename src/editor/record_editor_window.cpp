@@ -5,6 +5,7 @@
 #include <QTableWidget>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "data/routines.h"
 #include "data/subtables.h"
 

@@ -12,7 +12,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/settings_list.h"
-#include "platform/print_qt.h"
+#include "support/print_qt.h"
 #include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
