@@ -63,7 +63,9 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& values) {
         const Value& v = values[i];
         int rc;
         if (const auto* s = std::get_if<std::string>(&v))
-            rc = sqlite3_bind_text64(stmt, at, s->data(), sqlite3_uint64(s->size()), SQLITE_STATIC, SQLITE_UTF8);
+            // A copy of its own: SQLite then ends the text with a NUL, and reading
+            // it (as LIKE does on every row) needs no copy of its own each time.
+            rc = sqlite3_bind_text64(stmt, at, s->data(), sqlite3_uint64(s->size()), SQLITE_TRANSIENT, SQLITE_UTF8);
         else if (const auto* n = std::get_if<qint64>(&v))
             rc = sqlite3_bind_int64(stmt, at, *n);
         else if (const auto* d = std::get_if<double>(&v))
@@ -104,11 +106,11 @@ struct Slice {
 };
 
 // Counts the hits of one slice and keeps its first `keep` IDs in list order.
-bool scanSlice(sqlite3_stmt* stmt, const std::vector<Value>& values, Slice& slice, std::size_t keep,
-               bool descending) {
+bool scanSlice(sqlite3_stmt* stmt, int valueCount, Slice& slice, std::size_t keep, bool descending) {
+    // The condition's values stay bound from one slice to the next: binding
+    // a LIKE pattern again would make SQLite prepare the statement anew.
     sqlite3_reset(stmt);
-    if (!bindAll(stmt, values)) return false;
-    const int at = int(values.size());
+    const int at = valueCount;
     if (sqlite3_bind_int64(stmt, at + 1, slice.low) != SQLITE_OK ||
         sqlite3_bind_int64(stmt, at + 2, slice.high) != SQLITE_OK)
         return false;
@@ -223,13 +225,13 @@ std::optional<PageIds> countAndPage(Database& db, const QString& table, const Bo
     int running = workers;
     auto work = [&] {
         Connection c;
-        bool ok = c.open(file, sql);
+        bool ok = c.open(file, sql) && bindAll(c.stmt, values);
         while (ok && !failed.load()) {
             const qint64 i = next.fetch_add(1);
             if (i >= sliceCount) break;
             // Slices are handed out from the end the list starts at.
             Slice& slice = slices[std::size_t(list->descending ? sliceCount - 1 - i : i)];
-            ok = scanSlice(c.stmt, values, slice, keep, list->descending);
+            ok = scanSlice(c.stmt, int(values.size()), slice, keep, list->descending);
         }
         if (!ok) failed = true;
         std::lock_guard lock(mutex);

@@ -357,6 +357,8 @@ int main(int argc, char** argv) {
         }
     }
     const int records = quick ? 100'000 : 1'000'000;
+    // As the program does before it opens its database.
+    configureSqlite();
     if (runs <= 0) runs = quick ? 1 : 5;
 
     // The grid is a widget: a headless application is enough.
