@@ -12,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <variant>
 #include <vector>
@@ -239,7 +240,14 @@ std::optional<PageIds> countAndPage(Database& db, const QString& table, const Bo
     };
     std::vector<std::thread> threads;
     threads.reserve(std::size_t(workers));
-    for (int w = 0; w < workers; ++w) threads.emplace_back(work);
+    try {
+        for (int w = 0; w < workers; ++w) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // The threads that did start take every slice between them.
+        std::lock_guard lock(mutex);
+        running -= workers - int(threads.size());
+    }
+    if (threads.empty()) return std::nullopt;
     {
         std::unique_lock lock(mutex);
         while (running > 0) {
