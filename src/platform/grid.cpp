@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <memory>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -184,24 +186,37 @@ void Grid::appendTextRows(const QList<QStringList>& rows) {
     const int first = table_->rowCount();
     table_->setRowCount(first + int(rows.size()));
     QAbstractItemModel* model = table_->model();
+    // Each new row takes its read-only state and font from the row above
+    // (fillNewRow), so every appended row's cells in a column start alike:
+    // two ready cells per column, one for a written and one for an empty
+    // cell, are copied.
+    std::vector<std::unique_ptr<QTableWidgetItem>> written, empty;
+    for (int c = 0; c < columns; ++c) {
+        NewCell n = newCells_[c];
+        if (first > 0) {
+            if (const QTableWidgetItem* above = table_->item(first - 1, c)) {
+                n.readOnly = itemReadOnly(above);
+                n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
+            }
+        }
+        empty.emplace_back(newItem(n));
+        // A written cell is a text cell whatever the column's kind.
+        n.kind = grid::Text;
+        written.emplace_back(newItem(n));
+    }
     {
         const QSignalBlocker quiet(model);
         for (int k = 0; k < rows.size(); ++k) {
-            const int tableRow = first + k;
+            const QStringList& texts = rows[k];
             for (int c = 0; c < columns; ++c) {
-                // What fillNewRow gives the new cell, then what setCell writes.
-                NewCell n = newCells_[c];
-                if (tableRow > 0) {
-                    if (const QTableWidgetItem* above = table_->item(tableRow - 1, c)) {
-                        n.readOnly = itemReadOnly(above);
-                        n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
-                    }
+                QTableWidgetItem* item;
+                if (c < texts.size()) {
+                    item = written[std::size_t(c)]->clone();
+                    item->setText(texts[c]);
+                } else {
+                    item = empty[std::size_t(c)]->clone();
                 }
-                // A written cell is a text cell whatever the column's kind.
-                if (c < rows[k].size()) n.kind = grid::Text;
-                QTableWidgetItem* item = newItem(n);
-                if (c < rows[k].size()) item->setText(rows[k][c]);
-                table_->setItem(tableRow, c, item);
+                table_->setItem(first + k, c, item);
             }
         }
     }
