@@ -1,6 +1,10 @@
 // The main window on a library large enough to be counted by the split scan:
 // the hit label and the page are those of the one statement.
+#include <QGuiApplication>
+#include <QTimer>
+
 #include "main_window_fixture.h"
+#include "platform/app_services.h"
 #include "platform/text.h"
 
 namespace browse_test {
@@ -45,6 +49,38 @@ TEST_F(MainWindowLargeTest, CountsAndPagesALargeLibraryExactly) {
     const QString where = live.arg("%长虹%");
     EXPECT_EQ(window->高级表格1->cellText(1, 0), readBack("select ID " + where + " order by ID desc limit 200, 1"));
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// While the threads count, the window's timers and paint events run and the
+// busy cursor shows; the grid is filled only when the count is done.
+TEST_F(MainWindowLargeTest, TheWindowStaysAliveWithTheBusyCursorWhileItCounts) {
+    exec("insert into qvsj_yh (ID, KID, SC, XH, PP) "
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 120000) "
+         "select i, '5', '', 'M' || i, 'P' || i from n");
+    openWindow();
+    selectLibrary(5);
+    int ticksWhileBusy = 0;
+    bool gridEmptyMeanwhile = true;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (ui::longWorkDepth() > 0 && cursor && cursor->shape() == Qt::WaitCursor) {
+            ++ticksWhileBusy;
+            gridEmptyMeanwhile = gridEmptyMeanwhile && window->高级表格1->rowCount() == 1;
+        }
+    });
+    ticker.start();
+    window->编辑框_搜索->setText(QStringLiteral("M1"));
+    window->runSearch();
+    ticker.stop();
+    EXPECT_GT(ticksWhileBusy, 0);
+    EXPECT_TRUE(gridEmptyMeanwhile);
+    EXPECT_EQ(ui::longWorkDepth(), 0);
+    EXPECT_EQ(window->标签_显示->text(),
+              QStringLiteral("搜索到：%1条  1/%2 页")
+                  .arg(readBack("select count(*) from qvsj_yh where XH like '%M1%' or PP like '%M1%'"))
+                  .arg(readBack("select (count(*) + 199) / 200 from qvsj_yh where XH like '%M1%' or PP like '%M1%'")));
 }
 
 }  // namespace
