@@ -9,6 +9,7 @@
 #include "data/routines.h"
 #include "platform/app_services.h"
 #include "platform/dialogs.h"
+#include "platform/make_control.h"
 
 namespace {
 
@@ -21,47 +22,30 @@ LoginWindow::LoginWindow() : Window(50, 50, 582, 395) {
     setObjectName(QStringLiteral("LoginWindow"));
     setCaption(QString());
 
-    画板1 = new Canvas(this);
-    画板1->setObjectName(QStringLiteral("画板1"));
-    control::place(画板1, 0, 0, 539, 360);
+    画板1 = control::make<Canvas>(this, "画板1", {0, 0, 539, 360});
     画板1->setPicture(QPixmap(QStringLiteral(":/login/splash.png")));
 
-    超级链接框1 = new HyperlinkBox(画板1);
-    超级链接框1->setObjectName(QStringLiteral("超级链接框1"));
-    control::place(超级链接框1, 112, 336, 320, 22);
+    超级链接框1 = control::make<HyperlinkBox>(画板1, "超级链接框1", {112, 336, 320, 22});
     超级链接框1->setTarget(makerWebAddress());
 
-    画板2 = new Canvas(画板1);
-    画板2->setObjectName(QStringLiteral("画板2"));
-    control::place(画板2, 98, 85, 359, 192);
+    画板2 = control::make<Canvas>(画板1, "画板2", {98, 85, 359, 192});
     画板2->setPicture(QPixmap(QStringLiteral(":/login/panel.png")));
 
-    外形框1 = new Panel(画板2);
-    外形框1->setObjectName(QStringLiteral("外形框1"));
-    control::place(外形框1, 22, 11, 312, 168);
+    外形框1 = control::make<Panel>(画板2, "外形框1", {22, 11, 312, 168});
 
-    超级按钮1 = new StyledButton(外形框1);
-    超级按钮1->setObjectName(QStringLiteral("超级按钮1"));
-    control::place(超级按钮1, 292, 4, 16, 16);
+    超级按钮1 = control::make<StyledButton>(外形框1, "超级按钮1", {292, 4, 16, 16});
     超级按钮1->setCaption(QStringLiteral("×"));
 
-    按钮_登录 = new QPushButton(外形框1);
-    按钮_登录->setObjectName(QStringLiteral("按钮_登录"));
-    control::place(按钮_登录, 208, 104, 64, 24);
+    按钮_登录 = control::make<QPushButton>(外形框1, "按钮_登录", {208, 104, 64, 24});
     按钮_登录->setText(QStringLiteral("确定"));
 
-    编辑框1 = new EditBox(外形框1);
-    编辑框1->setObjectName(QStringLiteral("编辑框1"));
-    control::place(编辑框1, 104, 64, 160, 20);
+    编辑框1 = control::make<EditBox>(外形框1, "编辑框1", {104, 64, 160, 20});
     编辑框1->setMasked(true);
 
-    标签1 = new Label(外形框1);
-    标签1->setObjectName(QStringLiteral("标签1"));
-    control::place(标签1, 16, 64, 88, 20);
+    标签1 = control::make<Label>(外形框1, "标签1", {16, 64, 88, 20});
     标签1->setText(QStringLiteral("请输入密码："));
 
-    时钟1 = new Timer(this);
-    时钟1->setObjectName(QStringLiteral("时钟1"));
+    时钟1 = control::make<Timer>(this, "时钟1");
 
     connect(时钟1, &QTimer::timeout, this, [this] { openDatabaseAtStart(); });
     connect(按钮_登录, &QPushButton::clicked, this, [this] { submitLoginPassword(); });
@@ -75,6 +59,8 @@ void LoginWindow::prepareLoginWindow() {
     setBorderStyle(0);
     resize(画板1->width(), 画板1->height());
     外形框1->setVisible(false);
+    // The splash is on screen for the whole pause.
+    if (!showNow()) return;
     app::sleep(500);
     时钟1->setPeriod(500);
 }

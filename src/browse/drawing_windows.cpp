@@ -2,18 +2,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QUrl>
 
 #include "app/app_state.h"
+#include "app/widget_routines.h"
 #include "browse/html_browser.h"
 #include "platform/app_services.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/grid.h"
+#include "platform/make_control.h"
 #include "platform/text.h"
 
 namespace {
@@ -29,26 +29,11 @@ QString pageTemplate() {
     return QString::fromUtf8(file.readAll());
 }
 
-// Puts a new window in the middle of its owner, or of the screen.
-void centreOver(QWidget* window, QWidget* owner) {
-    QRect area;
-    if (owner && owner->window()->isVisible()) {
-        area = owner->window()->frameGeometry();
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        area = screen->availableGeometry();
-    } else {
-        return;
-    }
-    window->move(area.center().x() - window->width() / 2, area.center().y() - window->height() / 2);
-}
-
 }  // namespace
 
 DrawingListWindow::DrawingListWindow() : Window(0, 0, 261, 294) {
     setCaption(QStringLiteral("图纸名列表"));
-    高级表格1 = new Grid(this);
-    高级表格1->setObjectName(QStringLiteral("高级表格1"));
-    control::place(高级表格1, 0, 0, 256, 264);
+    高级表格1 = control::make<Grid>(this, "高级表格1", {0, 0, 256, 264});
     高级表格1->setNewRowsReadOnly(true);
     // A double-click on the header (row 0) opens nothing.
     connect(高级表格1, &Grid::doubleClicked, this, [this](int row, int) {
@@ -59,11 +44,22 @@ DrawingListWindow::DrawingListWindow() : Window(0, 0, 261, 294) {
 
 DrawingListWindow::~DrawingListWindow() = default;
 
+int DrawingListWindow::showDrawings(const QString& files) {
+    renderPackedSubTable(appState().db(), this, 高级表格1, files, QString::number(appState().currentLibraryId),
+                         QStringLiteral("WJM"));
+    // The path column stays hidden.
+    高级表格1->setColumnWidth(2, 0);
+    return 高级表格1->rowCount();
+}
+
+QString DrawingListWindow::drawingPath(int row) const {
+    return row > 0 && row < 高级表格1->rowCount() ? 高级表格1->cellText(row, 2) : QString();
+}
+
 DrawingViewerWindow::DrawingViewerWindow() : Window(0, 0, 1011, 662) {
     setCaption(QStringLiteral("图纸"));
-    超文本浏览框1 = new HtmlBrowser(this);
-    超文本浏览框1->setObjectName(QStringLiteral("超文本浏览框1"));
-    control::place(超文本浏览框1, 0, 0, 616, 408);
+    setCentredOverOwner(true);
+    超文本浏览框1 = control::make<HtmlBrowser>(this, "超文本浏览框1", {0, 0, 616, 408});
 }
 
 void DrawingViewerWindow::onCreated() {
@@ -82,13 +78,12 @@ void openSelectedDrawing(DrawingListWindow* list) {
     if (!list) return;
     const int row = list->高级表格1->currentRow();
     if (row <= 0) return;
-    appState().drawingPath = list->高级表格1->cellText(row, 2);
+    appState().drawingPath = list->drawingPath(row);
     openDrawingViewer(list);
 }
 
 void openDrawingViewer(QWidget* owner) {
     auto* viewer = new DrawingViewerWindow;
-    centreOver(viewer, owner);
     viewer->load(owner, true);
 }
 

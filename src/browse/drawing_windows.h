@@ -18,6 +18,12 @@ public:
     DrawingListWindow();
     ~DrawingListWindow() override;
 
+    // Refills the list from a record's packed file table (the path column
+    // hidden); the number of grid rows, header included.
+    int showDrawings(const QString& files);
+    // The full path of the drawing in data row row ("" outside the list).
+    QString drawingPath(int row) const;
+
     Grid* 高级表格1;
 };
 

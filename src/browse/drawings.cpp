@@ -4,7 +4,6 @@
 
 #include "app/app_state.h"
 #include "browse/drawing_windows.h"
-#include "app/widget_routines.h"
 #include "data/routines.h"
 #include "data/subtables.h"
 #include "platform/grid.h"
@@ -41,15 +40,15 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
     if (!list) {
         list = new DrawingListWindow;
         list->setVisible(false);
+        // Over the right end of the record list, below the tabs, the search
+        // panel and the toolbar, so that the main window stays usable.
+        if (recordGrid->isVisible()) {
+            const QPoint gridTopRight = recordGrid->mapToGlobal(QPoint(recordGrid->width(), 0));
+            list->move(gridTopRight.x() - list->width(), gridTopRight.y());
+        }
         list->load(mainWindow, false);
     }
-    Grid* grid = list->高级表格1;
-    renderPackedSubTable(state.db(), list, grid, files, QString::number(state.currentLibraryId),
-                         QStringLiteral("WJM"));
-    // The path column stays hidden.
-    grid->setColumnWidth(2, 0);
-
-    const int rows = grid->rowCount();
+    const int rows = list->showDrawings(files);
     if (rows > 2) {
         list->setVisible(true);
         list->raise();
@@ -58,7 +57,7 @@ void viewRecordDrawings(Window* mainWindow, Grid* recordGrid) {
     }
     // One drawing: straight into the viewer; the list is never shown.
     list->setVisible(false);
-    state.drawingPath = grid->cellText(1, 2);
+    state.drawingPath = list->drawingPath(1);
     openDrawingViewer(mainWindow);
     if (list) list->destroyWindow();
 }

@@ -21,25 +21,13 @@
 #include "data/routines.h"
 #include "platform/app_services.h"
 #include "platform/files.h"
+#include "platform/make_control.h"
 #include "platform/text.h"
 
 namespace {
 
 const QString kNotice =
     QStringLiteral("本系统资料全部是网友提供或网络摘录，在使用前请测试数据的正确性！");
-
-// A small magnifier for the search button, drawn rather than shipped.
-QIcon magnifierIcon() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2));
-    painter.drawEllipse(QRectF(2, 2, 8.5, 8.5));
-    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(10, 10), QPointF(14, 14));
-    return QIcon(picture);
-}
 
 QPointer<MainWindow>& loadedWindow() {
     static QPointer<MainWindow> window;
@@ -63,12 +51,6 @@ QByteArray builtInBanner() {
     return resource.readAll();
 }
 
-template <typename T>
-T* named(T* control, const char* name) {
-    control->setObjectName(QString::fromUtf8(name));
-    return control;
-}
-
 }  // namespace
 
 MainWindow::MainWindow() : Window(50, 50, 1096, 645) {
@@ -85,99 +67,73 @@ MainWindow* MainWindow::openWindow() {
 }
 
 void MainWindow::buildControls() {
-    高级选择夹_库 = named(new AdvancedTabControl(this), "高级选择夹_库");
-    control::place(高级选择夹_库, 8, 1, 296, 25);
+    高级选择夹_库 = control::make<AdvancedTabControl>(this, "高级选择夹_库", {8, 1, 296, 25});
     高级选择夹_库->addPage(QString());
 
-    外形框_搜索底 = named(new Panel(this), "外形框_搜索底");
-    control::place(外形框_搜索底, 2, 26, 837, 70);
-    单选框_系统库 = named(new QRadioButton(QStringLiteral("系统数据"), 外形框_搜索底), "单选框_系统库");
-    control::place(单选框_系统库, 21, 12, 93, 20);
-    单选框_用户库 = named(new QRadioButton(QStringLiteral("用户数据"), 外形框_搜索底), "单选框_用户库");
-    control::place(单选框_用户库, 125, 12, 93, 20);
-    选择框_回收站 = named(new QCheckBox(QStringLiteral("回收站"), 外形框_搜索底), "选择框_回收站");
-    control::place(选择框_回收站, 312, 12, 93, 20);
-    标签1 = named(new Label(外形框_搜索底), "标签1");
+    外形框_搜索底 = control::make<Panel>(this, "外形框_搜索底", {2, 26, 837, 70});
+    单选框_系统库 = control::make<QRadioButton>(外形框_搜索底, "单选框_系统库", {21, 12, 93, 20});
+    单选框_系统库->setText(QStringLiteral("系统数据"));
+    单选框_用户库 = control::make<QRadioButton>(外形框_搜索底, "单选框_用户库", {125, 12, 93, 20});
+    单选框_用户库->setText(QStringLiteral("用户数据"));
+    选择框_回收站 = control::make<QCheckBox>(外形框_搜索底, "选择框_回收站", {312, 12, 93, 20});
+    选择框_回收站->setText(QStringLiteral("回收站"));
+    标签1 = control::make<Label>(外形框_搜索底, "标签1", {16, 38, 66, 20});
     标签1->setText(QStringLiteral("搜索范围："));
-    control::place(标签1, 16, 38, 66, 20);
-    组合框2 = named(new ComboBox(外形框_搜索底), "组合框2");
-    control::place(组合框2, 66, 38, 110, 20);
-    标签2 = named(new Label(外形框_搜索底), "标签2");
+    组合框2 = control::make<ComboBox>(外形框_搜索底, "组合框2", {66, 38, 110, 20});
+    标签2 = control::make<Label>(外形框_搜索底, "标签2", {192, 38, 66, 20});
     标签2->setText(QStringLiteral("搜索内容："));
-    control::place(标签2, 192, 38, 66, 20);
-    编辑框_搜索 = named(new EditBox(外形框_搜索底), "编辑框_搜索");
-    control::place(编辑框_搜索, 242, 36, 294, 24);
-    按钮_搜索 = named(new StyledButton(外形框_搜索底), "按钮_搜索");
+    编辑框_搜索 = control::make<EditBox>(外形框_搜索底, "编辑框_搜索", {242, 36, 294, 24});
+    按钮_搜索 = control::make<StyledButton>(外形框_搜索底, "按钮_搜索", {517, 37, 18, 24});
     按钮_搜索->setCaption(QStringLiteral("立即搜索"));
     // The button is laid inside the search box's right end: too narrow for
     // its caption, so it shows a magnifier and keeps the caption as its tip.
-    按钮_搜索->setIcon(magnifierIcon());
+    按钮_搜索->setIcon(pictures::magnifier());
     按钮_搜索->setToolButtonStyle(Qt::ToolButtonIconOnly);
     按钮_搜索->setToolTip(按钮_搜索->caption());
     按钮_搜索->setAutoRaise(true);
-    control::place(按钮_搜索, 517, 37, 18, 24);
-    图片框1 = named(new PictureBox(外形框_搜索底), "图片框1");
-    control::place(图片框1, 776, 8, 56, 24);
+    图片框1 = control::make<PictureBox>(外形框_搜索底, "图片框1", {776, 8, 56, 24});
 
-    画板2 = named(new Canvas(this), "画板2");
-    control::place(画板2, 2, 96, 734, 25);
-    超级按钮_新增 = named(new StyledButton(画板2), "超级按钮_新增");
+    画板2 = control::make<Canvas>(this, "画板2", {2, 96, 734, 25});
+    超级按钮_新增 = control::make<StyledButton>(画板2, "超级按钮_新增", {9, 1, 48, 22});
     超级按钮_新增->setCaption(QStringLiteral("新增  "));
-    control::place(超级按钮_新增, 9, 1, 48, 22);
-    超级按钮_修改 = named(new StyledButton(画板2), "超级按钮_修改");
+    超级按钮_修改 = control::make<StyledButton>(画板2, "超级按钮_修改", {68, 1, 48, 22});
     超级按钮_修改->setCaption(QStringLiteral("修改  "));
-    control::place(超级按钮_修改, 68, 1, 48, 22);
-    超级按钮_复制 = named(new StyledButton(画板2), "超级按钮_复制");
+    超级按钮_复制 = control::make<StyledButton>(画板2, "超级按钮_复制", {128, 1, 48, 22});
     超级按钮_复制->setCaption(QStringLiteral("复制  "));
-    control::place(超级按钮_复制, 128, 1, 48, 22);
-    图形按钮1 = named(new QFrame(画板2), "图形按钮1");
+    图形按钮1 = control::make<QFrame>(画板2, "图形按钮1", {182, 1, 1, 24});
     图形按钮1->setFrameShape(QFrame::VLine);
     图形按钮1->setFrameShadow(QFrame::Sunken);
-    control::place(图形按钮1, 182, 1, 1, 24);
-    超级按钮_看图 = named(new StyledButton(画板2), "超级按钮_看图");
+    超级按钮_看图 = control::make<StyledButton>(画板2, "超级按钮_看图", {200, 1, 48, 22});
     超级按钮_看图->setCaption(QStringLiteral("看图  "));
-    control::place(超级按钮_看图, 200, 1, 48, 22);
 
-    高级表格1 = named(new Grid(this), "高级表格1");
-    control::place(高级表格1, 0, 121, 344, 256);
+    高级表格1 = control::make<Grid>(this, "高级表格1", {0, 121, 344, 256});
     // The record list is for reading; records change in the editor only.
     高级表格1->setNewRowsReadOnly(true);
-    分隔条1 = named(new SplitterBar(this), "分隔条1");
-    control::place(分隔条1, 696, 120, 12, 80);
-    编辑框_详细信息 = named(new StyledEditBox(this), "编辑框_详细信息");
-    control::place(编辑框_详细信息, 864, 176, 64, 56);
+    分隔条1 = control::make<SplitterBar>(this, "分隔条1", {696, 120, 12, 80});
+    编辑框_详细信息 = control::make<StyledEditBox>(this, "编辑框_详细信息", {864, 176, 64, 56});
     // The hypertext box lies over it and shows its text; hidden, it never
     // lays out a long detail text that nobody would see.
     编辑框_详细信息->setVisible(false);
-    简单超文本框1 = named(new HypertextBox(this), "简单超文本框1");
+    简单超文本框1 = control::make<HypertextBox>(this, "简单超文本框1", {776, 176, 72, 56});
     // Wrapped lines would break the aligned pin tables.
     简单超文本框1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    control::place(简单超文本框1, 776, 176, 72, 56);
-    高级表格_明细 = named(new Grid(this), "高级表格_明细");
-    control::place(高级表格_明细, 776, 248, 80, 56);
+    高级表格_明细 = control::make<Grid>(this, "高级表格_明细", {776, 248, 80, 56});
     高级表格_明细->setVisible(false);
 
-    外形框_页底 = named(new Panel(this), "外形框_页底");
-    control::place(外形框_页底, 64, 520, 1000, 28);
-    编辑框2 = named(new EditBox(外形框_页底), "编辑框2");
+    外形框_页底 = control::make<Panel>(this, "外形框_页底", {64, 520, 1000, 28});
+    编辑框2 = control::make<EditBox>(外形框_页底, "编辑框2", {34, 4, 29, 20});
     编辑框2->setText(QStringLiteral("200"));
-    control::place(编辑框2, 34, 4, 29, 20);
-    标签_显示 = named(new Label(外形框_页底), "标签_显示");
-    control::place(标签_显示, 85, 4, 234, 20);
-    超级按钮_上一条 = named(new StyledButton(外形框_页底), "超级按钮_上一条");
+    标签_显示 = control::make<Label>(外形框_页底, "标签_显示", {85, 4, 234, 20});
+    超级按钮_上一条 = control::make<StyledButton>(外形框_页底, "超级按钮_上一条", {336, 4, 60, 20});
     超级按钮_上一条->setCaption(QStringLiteral("上一页"));
-    control::place(超级按钮_上一条, 336, 4, 60, 20);
-    超级按钮_下一条 = named(new StyledButton(外形框_页底), "超级按钮_下一条");
+    超级按钮_下一条 = control::make<StyledButton>(外形框_页底, "超级按钮_下一条", {392, 4, 60, 20});
     超级按钮_下一条->setCaption(QStringLiteral("下一页"));
-    control::place(超级按钮_下一条, 392, 4, 60, 20);
-    标签_提示 = named(new Label(外形框_页底), "标签_提示");
-    control::place(标签_提示, 584, 8, 408, 16);
+    标签_提示 = control::make<Label>(外形框_页底, "标签_提示", {584, 8, 408, 16});
 
-    画板1 = named(new Canvas(this), "画板1");
-    control::place(画板1, 512, 232, 56, 32);
+    画板1 = control::make<Canvas>(this, "画板1", {512, 232, 56, 32});
     画板1->setVisible(false);
-    气球提示框1 = named(new BalloonTip(this), "气球提示框1");
-    超级链接框1 = named(new HyperlinkBox(this), "超级链接框1");
+    气球提示框1 = control::make<BalloonTip>(this, "气球提示框1");
+    超级链接框1 = control::make<HyperlinkBox>(this, "超级链接框1");
     超级链接框1->setTarget(makerWebAddress());
     超级链接框1->setVisible(false);
 }

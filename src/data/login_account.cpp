@@ -92,7 +92,13 @@ bool isPasswordHash(const QString& stored) {
 
 bool loginPasswordMatches(const QString& password, const QString& stored) {
     ParsedHash parsed;
-    if (!parse(stored, parsed)) return password == stored;  // an older file's plain text
+    if (!parse(stored, parsed)) {
+        // A damaged hash matches nothing, neither the password nor its own
+        // text; only a value without the hash prefix is an older file's
+        // plain text.
+        if (stored.startsWith(kScheme + QLatin1Char('$'))) return false;
+        return password == stored;
+    }
     QByteArray candidate;
     if (!derive(password, parsed.salt, parsed.iterations, static_cast<int>(parsed.hash.size()), candidate))
         return false;

@@ -426,6 +426,23 @@ int x() { return QCursor::pos().x(); }
 int y() { return QCursor::pos().y(); }
 }  // namespace mouse
 
+namespace pictures {
+
+QIcon magnifier(int size) {
+    const qreal k = size / 16.0;
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2 * k));
+    painter.drawEllipse(QRectF(2 * k, 2 * k, 8.5 * k, 8.5 * k));
+    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2.6 * k, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10 * k, 10 * k), QPointF(14 * k, 14 * k));
+    return QIcon(picture);
+}
+
+}  // namespace pictures
+
 namespace fonts {
 
 QFont monospace(int pointSize) {

@@ -4,6 +4,7 @@
 // from bytes, a timer whose period 0 stops it).
 #include <QByteArray>
 #include <QComboBox>
+#include <QIcon>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,6 +285,12 @@ namespace mouse {
 int x();
 int y();
 }  // namespace mouse
+
+namespace pictures {
+// A magnifier drawn in a square of size pixels: the search buttons that are
+// too narrow for their caption.
+QIcon magnifier(int size = 16);
+}  // namespace pictures
 
 namespace fonts {
 // The monospace font whose Chinese glyphs are two Latin cells wide.

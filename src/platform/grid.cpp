@@ -347,6 +347,16 @@ void Grid::addRow() {
     fillNewRow(r);
 }
 
+void Grid::exchangeRows(int row, int other) {
+    const int column = currentColumn();
+    for (int c = 0; c < columnCount(); ++c) {
+        const QString mine = cellText(row, c);
+        setCell(row, c, grid::Text, cellText(other, c));
+        setCell(other, c, grid::Text, mine);
+    }
+    setCurrentCell(other, std::max(0, column));
+}
+
 void Grid::deleteRow(int row) {
     if (row < 1 || row >= rowCount()) return;  // the header row stays
     table_->removeRow(row - 1);

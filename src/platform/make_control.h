@@ -28,6 +28,15 @@ T* make(QWidget* parent, const char* name, const QRect& place) {
     return make<T>(parent, QString::fromUtf8(name), place);
 }
 
+// A control without a design place on the form (a timer, a balloon tip, a
+// hidden helper): parent and object name only.
+template <class T, class Parent>
+T* make(Parent* parent, const char* name) {
+    T* c = new T(parent);
+    c->setObjectName(QString::fromUtf8(name));
+    return c;
+}
+
 template <class T>
 class ControlTemplate {
 public:

@@ -1,8 +1,11 @@
 #include "platform/window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
 
 Window::Window(int left, int top, int width, int height) : QWidget(nullptr) {
     move(left, top);
@@ -45,6 +48,7 @@ void Window::load(QWidget* owner, bool modal) {
         changingFlags_ = false;
     }
     if (modal) setWindowModality(Qt::ApplicationModal);
+    placeOnScreen(owner);
 
     QPointer<Window> self(this);
     loaded_ = true;
@@ -52,7 +56,10 @@ void Window::load(QWidget* owner, bool modal) {
     if (!self) return;
     created_ = true;
     if (destroying_) return;  // destroyed by its own created handler
-    if (shownAtLoad_) QWidget::setVisible(true);
+    if (shownAtLoad_) {
+        QWidget::setVisible(true);
+        placeOnScreen(owner);  // its own frame is known now
+    }
     if (!modal) return;
 
     QEventLoop loop;
@@ -77,6 +84,49 @@ void Window::destroyWindow() {
         modalLoop_->quit();
     else
         deleteLater();
+}
+
+bool Window::showNow() {
+    if (destroying_) return false;
+    shownAtLoad_ = true;
+    QWidget::setVisible(true);
+    QPointer<Window> self(this);
+    // The window system maps and exposes the window; input waits.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!self || destroying_) return false;
+    repaint();
+    return true;
+}
+
+void Window::placeOnScreen(QWidget* owner) {
+    QWidget* top = owner ? owner->window() : nullptr;
+    const bool ownerShown = top && top->isVisible();
+    QScreen* screen = ownerShown ? top->screen() : QGuiApplication::screenAt(pos());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+
+    // A window not shown yet has no frame; the owner's frame is the best
+    // guess of the one it will get. Once shown, its own frame counts.
+    auto marginsOf = [](const QWidget* w) {
+        const QRect inner = w->geometry();
+        const QRect outer = w->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    QMargins frame;
+    if (isVisible())
+        frame = marginsOf(this);
+    else if (ownerShown && !(windowFlags() & Qt::FramelessWindowHint))
+        frame = marginsOf(top);
+    QRect outer(pos(), size().grownBy(frame));
+    if (centredOverOwner_ && !isVisible())
+        outer.moveCenter(ownerShown ? top->frameGeometry().center() : area.center());
+    if (outer.right() > area.right()) outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom()) outer.moveBottom(area.bottom());
+    if (outer.left() < area.left()) outer.moveLeft(area.left());
+    if (outer.top() < area.top()) outer.moveTop(area.top());
+    move(outer.topLeft());
 }
 
 void Window::setBorderStyle(int style) {

@@ -36,6 +36,19 @@ public:
     // 0: no border and no caption bar.
     void setBorderStyle(int style);
 
+    // Inside the created handler: shows the window at once and paints it, so
+    // that it is on screen before the handler goes on (a splash before a
+    // pause). Only window-system events run meanwhile, no user input. False
+    // when the window was destroyed meanwhile.
+    bool showNow();
+
+    // Before load: the window opens centred over its owner (over the screen
+    // without a visible owner) instead of at its form place. Whichever place
+    // it opens at, load keeps the window, frame included, inside the screen's
+    // available area (a window larger than the area keeps its top left corner,
+    // and so its caption bar and toolbar, on screen).
+    void setCentredOverOwner(bool centred) { centredOverOwner_ = centred; }
+
     QString tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
@@ -52,7 +65,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeOnScreen(QWidget* owner);
+
     bool loaded_ = false;
+    bool centredOverOwner_ = false;
     bool destroying_ = false;
     QString tag_;
     bool created_ = false;          // onCreated() has run

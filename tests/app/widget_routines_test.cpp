@@ -6,6 +6,9 @@
 #include "data/database.h"
 #include "platform/controls.h"
 #include "platform/grid.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
 #include "platform/text.h"
 #include "support/fixture_db.h"
 #include "support/run_directory.h"
@@ -50,6 +53,20 @@ TEST(SetUpGridColumns, RowsColumnsCaptionsAndReadOnlyRows) {
     setUpGridColumns(nullptr, &grid, 22, 1, {50, 60}, {"NO", "型号"});
     EXPECT_EQ(grid.rowCount(), 1);
     EXPECT_EQ(headerOf(grid), (QStringList{"NO", "型号"}));
+}
+
+TEST(SetUpGridColumns, EveryCellBecomesATextCellUnderA22PixelHeader) {
+    Grid grid;
+    grid.resize(400, 300);
+    grid.setColumnCount(3);
+    grid.setRowCount(4);
+    grid.setCellKind(0, 0, 4, 3, grid::Check);
+    grid.setRowHeight(0, 40);
+    setUpGridColumns(nullptr, &grid, 22, 4, {30, 150, 0}, {"No", "名称", "ID"});
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(grid.cellKind(r, c), grid::Text) << r << "," << c;
+    EXPECT_EQ(grid.table()->horizontalHeader()->height(), 22);
+    EXPECT_EQ(headerOf(grid), (QStringList{"No", "名称", "ID"}));
 }
 
 TEST(SetUpGridColumns, LastColumnNarrowedOnlyWhenRowsOverflow) {

@@ -58,6 +58,28 @@ TEST(LoginPassword, PlainTextAndEmpty) {
     EXPECT_FALSE(loginPasswordMatches("x", ""));
 }
 
+TEST(LoginPasswordMatches, AHashThatDoesNotParseNeverMatches) {
+    const QString good = hashLoginPassword("pw");
+    const QStringList parts = good.split('$');
+    ASSERT_EQ(parts.size(), 4);
+    const QStringList damaged = {
+        parts[0] + "$" + parts[1] + "$" + parts[2],                        // a part missing
+        parts[0] + "$x$" + parts[2] + "$" + parts[3],                      // iterations not a number
+        parts[0] + "$" + parts[1] + "$zz$" + parts[3],                     // salt not hex
+        parts[0] + "$" + parts[1] + "$" + parts[2] + "$" + parts[3].left(5),  // odd hex
+        parts[0] + "$",
+        good + "$",
+    };
+    for (const QString& stored : damaged) {
+        EXPECT_FALSE(loginPasswordMatches("pw", stored)) << stored.toStdString();
+        EXPECT_FALSE(loginPasswordMatches(stored, stored)) << "its own text logs in: " << stored.toStdString();
+    }
+    // Without the prefix a value is the plain text of an older file.
+    EXPECT_TRUE(loginPasswordMatches("pw", "pw"));
+    EXPECT_TRUE(loginPasswordMatches("pbkdf2-sha256", "pbkdf2-sha256"));
+    EXPECT_TRUE(loginPasswordMatches("pw", good));
+}
+
 class LoginAccountTest : public ::testing::Test {
 protected:
     TempRunDirectory run;

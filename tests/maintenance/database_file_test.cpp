@@ -191,7 +191,7 @@ TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
         {"text file", [](const QString& p, const QString&) { writeBytes(p, "not a database at all\n"); },
          "数据库错误！"},
         {"empty file", [](const QString& p, const QString&) { writeBytes(p, ""); }, "数据库错误！"},
-        {"no xt", [](const QString& p, const QString&) { execSql(p, "create table klb (ID integer primary key)"); },
+        {"no xt", [](const QString& p, const QString&) { FixtureDb(p).exec("drop table xt"); },
          "数据库错误！"},
         {"empty xt",
          [](const QString& p, const QString&) { FixtureDb db(p); },

@@ -7,7 +7,10 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QTest>
+#include <QToolTip>
 
 #include "platform/controls.h"
 #include "platform/text.h"
@@ -195,9 +198,12 @@ TEST(HypertextBox, ShowsGbkBytesReadOnlyInTheMonospaceFont) {
     EXPECT_EQ(box.content(), text::toGbk(shown));
     EXPECT_EQ(box.toPlainText(), QStringLiteral("型号:TDA7294\n引脚:\n"));
     EXPECT_TRUE(box.isReadOnly());
-    EXPECT_EQ(box.font().family(), fonts::monospace().family());
-    EXPECT_EQ(fonts::monospace().family(), "WenQuanYi Micro Hei Mono");
-    EXPECT_EQ(fonts::monospace().styleHint(), QFont::Monospace);
+    // The font the box really draws with (not merely asks for) is the
+    // installed fixed-pitch Chinese font.
+    const QFontInfo drawn(box.font());
+    EXPECT_EQ(drawn.family(), "WenQuanYi Micro Hei Mono");
+    const QFontMetrics metrics(box.font());
+    EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
 }
 
 // Columns padded by GBK byte counts must line up on screen: the text after a
@@ -309,9 +315,13 @@ TEST(Controls, TagsPlacesBalloonAndMenu) {
     control::move(&label, 84, std::nullopt, 486);
     EXPECT_EQ(label.geometry(), QRect(84, 49, 486, 22));
 
+    parent.show();
     BalloonTip tip(&parent);
     tip.show(mouse::x(), mouse::y(), QStringLiteral("请选择要操作的数据条目！"), -1);
-    EXPECT_EQ(tip.lastText(), "请选择要操作的数据条目！");
+    // On screen with the text, not merely remembered.
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "请选择要操作的数据条目！");
+    QToolTip::hideText();
 
     QMenu m;
     m.addAction(QStringLiteral("显示项目调整"));

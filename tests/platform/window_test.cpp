@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -149,6 +151,62 @@ TEST(Window, AnOwnedWindowIsATopLevelWindowAboveItsOwner) {
     modal->load(child, true);
     EXPECT_FALSE(modal);
     EXPECT_FALSE(child);
+}
+
+class SizedWindow : public Window {
+public:
+    SizedWindow(int left, int top, int width, int height) : Window(left, top, width, height) {}
+};
+
+// Every window that opens centred over its owner stays inside the screen's
+// available area: an owner near any edge, and one far off screen.
+TEST(Window, CentredOverItsOwnerAndKeptInsideTheScreen) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(screen);
+    const QRect area = screen->availableGeometry();
+    ASSERT_GT(area.width(), 400);
+    ASSERT_GT(area.height(), 300);
+    struct Case {
+        QPoint ownerAt;
+        const char* name;
+    } cases[] = {
+        {area.topLeft(), "top left"},
+        {area.bottomRight() - QPoint(100, 80), "bottom right"},
+        {QPoint(area.left() - 500, area.top() - 400), "off screen"},
+        {area.center() - QPoint(50, 40), "middle"},
+    };
+    for (const Case& c : cases) {
+        auto* owner = new SizedWindow(c.ownerAt.x(), c.ownerAt.y(), 100, 80);
+        owner->load();
+        QPointer<SizedWindow> child = new SizedWindow(0, 0, 400, 300);
+        child->setCentredOverOwner(true);
+        child->load(owner, false);
+        const QRect placed = child->frameGeometry();
+        EXPECT_TRUE(area.contains(placed)) << c.name;
+        if (QString(c.name) == "middle") {  // room enough: exactly centred
+            EXPECT_EQ(placed.center(), owner->frameGeometry().center()) << c.name;
+        }
+        delete owner;
+    }
+}
+
+TEST(Window, AWindowLargerThanTheScreenKeepsItsTopLeftOnScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    auto* owner = new SizedWindow(area.left(), area.top(), 100, 80);
+    owner->load();
+    auto* big = new SizedWindow(0, 0, area.width() + 300, area.height() + 200);
+    big->setCentredOverOwner(true);
+    big->load(owner, false);
+    EXPECT_EQ(big->frameGeometry().topLeft(), area.topLeft());
+    delete owner;
+
+    // At its form place but partly off screen: moved in as well.
+    auto* formPlaced = new SizedWindow(area.right() - 50, area.bottom() - 50, 200, 150);
+    formPlaced->load();
+    EXPECT_TRUE(area.contains(formPlaced->frameGeometry()))
+        << formPlaced->frameGeometry().x() << "," << formPlaced->frameGeometry().y() << " " << formPlaced->frameGeometry().width() << "x" << formPlaced->frameGeometry().height() << " in " << area.x() << "," << area.y() << " " << area.width() << "x"
+        << area.height();
+    delete formPlaced;
 }
 
 }  // namespace

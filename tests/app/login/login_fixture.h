@@ -27,14 +27,14 @@ struct Account {
 };
 
 // Writes a database made from the schema with the version row, the settings
-// row holding settingsText and one ygsj row per account. Without the ygsj
-// table the "is a password set" lookup fails.
+// row holding settingsText (no settings row for nullopt) and one ygsj row per
+// account. Without the ygsj table the "is a password set" lookup fails.
 inline void makeDatabase(const QString& path, const QList<Account>& accounts,
-                         const QString& settingsText, bool withAccountTable = true) {
+                         const std::optional<QString>& settingsText, bool withAccountTable = true) {
     testing_support::FixtureDb db(path);
     if (!withAccountTable) db.exec(QStringLiteral("drop table ygsj"));
     db.insert(QStringLiteral("xt"), {"BH", "bulid"}, {{"9999", "090510"}});
-    db.insert(QStringLiteral("xt"), {"BH", "XX1"}, {{"9998", settingsText}});
+    if (settingsText) db.insert(QStringLiteral("xt"), {"BH", "XX1"}, {{"9998", *settingsText}});
     QList<QVariantList> rows;
     for (const Account& a : accounts) rows << QVariantList{a.id, a.password ? QVariant(*a.password) : QVariant()};
     if (!rows.isEmpty()) db.insert(QStringLiteral("ygsj"), {"ID", "MM"}, rows);

@@ -2,6 +2,7 @@
 // a database that does not open, and the maker's link.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -120,6 +121,36 @@ TEST_F(LoginWindowTest, FormPlacesAndCaptions) {
     EXPECT_TRUE(appState().settings.isEmpty());
 }
 
+// Records when a widget is first painted.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QWidget* w, const QElapsedTimer& clock) : clock_(clock) { w->installEventFilter(this); }
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && at < 0) at = clock_.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer& clock_;
+};
+
+TEST_F(LoginWindowTest, TheSplashIsPaintedBeforeThePause) {
+    makeDatabase(run.file("qvdata.kdb"), {}, settingsText());
+    QElapsedTimer clock;
+    login = new LoginWindow;
+    FirstPaint splash(login->画板1, clock);
+    clock.start();
+    login->load();
+    const qint64 loaded = clock.elapsed();
+    ASSERT_GE(loaded, 450) << "the pause runs inside the load";
+    ASSERT_GE(splash.at, 0) << "the splash was not painted during the load";
+    EXPECT_GE(loaded - splash.at, 450) << "painted only " << (loaded - splash.at) << " ms before the pause ended";
+    EXPECT_TRUE(login->isVisible());
+}
+
 TEST_F(LoginWindowTest, NoPasswordLogsInOnTheFirstTick) {
     run.copyDeliveredDatabase();
     loadLogin();
@@ -152,7 +183,9 @@ TEST_F(LoginWindowTest, SettingsAreLoadedWithPaddingFields) {
 }
 
 TEST_F(LoginWindowTest, MissingSettingsRowStillLogsIn) {
-    makeDatabase(run.file("qvdata.kdb"), {}, QString());
+    makeDatabase(run.file("qvdata.kdb"), {}, std::nullopt);
+    ASSERT_EQ(testing_support::readBack(run.file("qvdata.kdb"), "select count(*) from xt where BH = '9998'"), "0");
+    ASSERT_EQ(testing_support::readBack(run.file("qvdata.kdb"), "select count(*) from xt"), "1");
     startLogin();
     expectLoggedIn();
     ASSERT_EQ(appState().settings.size(), 30);
@@ -236,6 +269,44 @@ TEST_F(LoginWindowTest, PasswordPanelGetsTheFocusAndEnterDoesNothing) {
     QTest::keyClick(login->编辑框1, Qt::Key_Return);
     EXPECT_TRUE(hooks.made.isEmpty());
     EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// A main window whose creation lets something happen (a queued click).
+class MainWindowThatLetsEventsRun : public Window {
+public:
+    explicit MainWindowThatLetsEventsRun(std::function<void()> during)
+        : Window(0, 0, 200, 100), during_(std::move(during)) {}
+
+protected:
+    void onCreated() override {
+        if (during_) during_();
+    }
+
+private:
+    std::function<void()> during_;
+};
+
+TEST_F(LoginWindowTest, ASecondConfirmWhileTheMainWindowBuildsIsIgnored) {
+    makeDatabase(run.file("qvdata.kdb"), {{1, QStringLiteral("pw")}}, settingsText());
+    ScriptedPrompts prompts;
+    startLogin();
+    ASSERT_TRUE(login->外形框1->isVisible());
+    bool clickedAgain = false;
+    setMainWindowFactory([this, &clickedAgain] {
+        auto* w = new MainWindowThatLetsEventsRun([this, &clickedAgain] {
+            if (clickedAgain || !login) return;
+            clickedAgain = true;
+            QTest::mouseClick(login->按钮_登录, Qt::LeftButton);
+        });
+        hooks.made.append(w);
+        return w;
+    });
+    commitText(login->编辑框1, QStringLiteral("pw"));
+    QTest::mouseClick(login->按钮_登录, Qt::LeftButton);
+    ASSERT_TRUE(clickedAgain);
+    EXPECT_EQ(hooks.made.size(), 1);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    expectLoggedIn();
 }
 
 TEST_F(LoginWindowTest, FailedPasswordLookupShowsThePanel) {

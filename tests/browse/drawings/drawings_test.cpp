@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -192,7 +193,8 @@ protected:
         mainWindow = new Window(0, 0, 800, 600);
         recordGrid = new Grid(mainWindow);
         recordGrid->setObjectName("高级表格1");
-        recordGrid->setGeometry(0, 0, 600, 400);
+        // Below the tabs, search panel and toolbar, as in the main window.
+        recordGrid->setGeometry(0, 121, 600, 400);
         mainWindow->load(nullptr, false);
         setUpGridColumns(mainWindow, recordGrid, 22, 1, {50, 120, 0}, {"NO", "型号", "ID"});
         for (int id : {1, 2, 3, 4, 5, 6, 7, 8}) {
@@ -355,6 +357,34 @@ TEST_F(DrawingsTest, TwoDrawingsAreListedAndADoubleClickOpensTheChosenOne) {
     EXPECT_TRUE(prompts.prompts().empty());
 }
 
+TEST_F(DrawingsTest, TheListLeavesTheTabsFreeAndTheViewerOpensOnScreen) {
+    ScriptedPrompts prompts;
+    const QRect area = mainWindow->screen()->availableGeometry();
+    selectRecord(2);
+    viewRecordDrawings(mainWindow, recordGrid);
+    QPointer<DrawingListWindow> list = drawingListWindow();
+    ASSERT_TRUE(list);
+    const QPoint gridTop = recordGrid->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(list->frameGeometry().top(), gridTop.y()) << "the list covers the tab strip";
+    EXPECT_TRUE(area.contains(list->frameGeometry()));
+
+    list->高级表格1->setCurrentCell(1, 1);
+    QRect placed;
+    ViewerSession session([&](DrawingViewerWindow* viewer) { placed = viewer->frameGeometry(); });
+    openSelectedDrawing(list);
+    ASSERT_EQ(session.viewersSeen(), 1);
+    // Its caption bar and toolbar (the top left) are on screen, and all of it
+    // as far as the screen is large enough.
+    EXPECT_TRUE(area.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+    if (placed.width() <= area.width()) {
+        EXPECT_LE(placed.right(), area.right());
+    }
+    if (placed.height() <= area.height()) {
+        EXPECT_LE(placed.bottom(), area.bottom());
+    }
+    EXPECT_TRUE(prompts.prompts().empty());
+}
+
 TEST_F(DrawingsTest, APathWithAnApostropheAndAnAmpersandStillShowsItsPicture) {
     ScriptedPrompts prompts;
     selectRecord(3);
@@ -507,6 +537,23 @@ TEST_F(DrawingsTest, ThePageToolbarMovesZoomsAndRestoresThePicture) {
         EXPECT_NEAR(number(shownHeight), 100, 0.5);
         EXPECT_DOUBLE_EQ(number(left), 0);
         EXPECT_DOUBLE_EQ(number(top), 0);
+    });
+    viewRecordDrawings(mainWindow, recordGrid);
+    EXPECT_EQ(session.viewersSeen(), 1);
+    EXPECT_EQ(session.forcedCloses(), 0);
+}
+
+TEST_F(DrawingsTest, TheArrowsWorkBeforeThePointerPassedOverThePicture) {
+    ScriptedPrompts prompts;
+    selectRecord(1);
+    ViewerSession session([&](DrawingViewerWindow* viewer) {
+        HtmlBrowser* browser = viewer->超文本浏览框1;
+        ASSERT_TRUE(waitForPicture(browser));
+        // No mouseover of any kind has happened on this page.
+        runScript(browser, "document.querySelector('#Layer1 img[title=\"向上\"]').click();"
+                           "document.querySelector('#Layer1 img[title=\"向左\"]').click()");
+        EXPECT_DOUBLE_EQ(runScript(browser, "parseFloat(document.getElementById('block1').style.top)").toDouble(), 100);
+        EXPECT_DOUBLE_EQ(runScript(browser, "parseFloat(document.getElementById('block1').style.left)").toDouble(), 100);
     });
     viewRecordDrawings(mainWindow, recordGrid);
     EXPECT_EQ(session.viewersSeen(), 1);
