@@ -36,9 +36,36 @@ constexpr int kMaxPadding = 34;
 
 namespace packed {
 
+namespace {
+
+// The pieces of text between marks, as text::split gives them: an empty
+// piece before a leading mark and between two adjacent ones, none after a
+// final mark and none for the empty text. One pass, no copy of the text.
+template <typename Piece>
+void forEachPiece(QStringView text, QChar mark, Piece piece) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = text.indexOf(mark, start);
+        if (end < 0) end = n;
+        piece(text.sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 QList<QStringList> parseRows(const QString& value) {
     QList<QStringList> rows;
-    for (const QString& row : text::split(value, kRowMark)) rows << text::split(row, kCellMark);
+    if (kRowMark.size() != 1 || kCellMark.size() != 1) {
+        for (const QString& row : text::split(value, kRowMark)) rows << text::split(row, kCellMark);
+        return rows;
+    }
+    forEachPiece(value, kRowMark.front(), [&rows](QStringView row) {
+        QStringList cells;
+        forEachPiece(row, kCellMark.front(), [&cells](QStringView cell) { cells << cell.toString(); });
+        rows << cells;
+    });
     return rows;
 }
 
