@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "app/app_state.h"
-#include "app/widget_routines.h"
 #include "app/ini_keys.h"
 #include "app/widget_routines.h"
 #include "catalog/catalog_data.h"
