@@ -111,6 +111,9 @@ void MainWindow::buildControls() {
     高级表格1->setNewRowsReadOnly(true);
     分隔条1 = control::make<SplitterBar>(this, "分隔条1", {696, 120, 12, 80});
     编辑框_详细信息 = control::make<StyledEditBox>(this, "编辑框_详细信息", {864, 176, 64, 56});
+    // The hypertext box lies over it and shows its text; hidden, it never
+    // lays out a long detail text that nobody would see.
+    编辑框_详细信息->setVisible(false);
     简单超文本框1 = control::make<HypertextBox>(this, "简单超文本框1", {776, 176, 72, 56});
     // Wrapped lines would break the aligned pin tables.
     简单超文本框1->setLineWrapMode(QPlainTextEdit::NoWrap);

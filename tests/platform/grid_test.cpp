@@ -199,6 +199,43 @@ TEST(Grid, AddAndDeleteRows) {
     EXPECT_EQ(g.cellText(0, 0), "v");
 }
 
+// Appending rows of texts in one step leaves every cell as addRow and
+// setCell one by one would: text, kind, read-only state, font and flags.
+TEST(Grid, AppendedTextRowsMatchRowsAddedOneByOne) {
+    auto prepare = [](Grid& g) {
+        setUpColumns(g, 2, {"", "名称", "选中"});
+        g.setColumnKind(2, grid::Check);
+        g.setReadOnly(1, 0, 1, 1, true);
+        g.setFontSize(1, 0, 1, 2, 14);
+    };
+    const QList<QStringList> rows = {{"", "一"}, {"", "two", "x"}, {}, {"a", "b", "c", "beyond"}};
+    Grid stepwise, bulk;
+    prepare(stepwise);
+    prepare(bulk);
+    QSignalSpy changed(bulk.table()->model(), &QAbstractItemModel::dataChanged);
+    for (const QStringList& row : rows) {
+        stepwise.addRow();
+        for (int c = 0; c < row.size(); ++c) stepwise.setCell(stepwise.rowCount() - 1, c, grid::Text, row[c]);
+    }
+    bulk.appendTextRows(rows);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(bulk.rowCount(), stepwise.rowCount());
+    for (int r = 1; r < bulk.rowCount(); ++r) {
+        for (int c = 0; c < bulk.columnCount(); ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+            EXPECT_EQ(bulk.cellText(r, c), stepwise.cellText(r, c));
+            EXPECT_EQ(bulk.cellKind(r, c), stepwise.cellKind(r, c));
+            EXPECT_EQ(bulk.isCellReadOnly(r, c), stepwise.isCellReadOnly(r, c));
+            EXPECT_EQ(bulk.cellFontSize(r, c), stepwise.cellFontSize(r, c));
+            const QTableWidgetItem* a = bulk.table()->item(r - 1, c);
+            const QTableWidgetItem* b = stepwise.table()->item(r - 1, c);
+            EXPECT_EQ(a->flags(), b->flags());
+            EXPECT_EQ(a->textAlignment(), b->textAlignment());
+            EXPECT_EQ(a->data(Qt::CheckStateRole), b->data(Qt::CheckStateRole));
+        }
+    }
+}
+
 TEST(Grid, FontSizeOfABlockAndOfLaterRows) {
     Grid g;
     setUpColumns(g, 1, {"a", "b"});
