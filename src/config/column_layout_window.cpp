@@ -145,7 +145,8 @@ void ColumnLayoutWindow::toggleColumnShown() {
     if (!hasCurrentDataRow()) return;
     const int r = 高级表格1->currentRow();
     const bool shown = 高级表格1->cellText(r, kShownColumn) == kTick;
-    高级表格1->setCell(r, kShownColumn, grid::Text, shown ? QString() : kTick);
+    // The cell keeps its kind (the 显示 column is centred).
+    高级表格1->setCell(r, kShownColumn, 高级表格1->cellKind(r, kShownColumn), shown ? QString() : kTick);
 }
 
 void ColumnLayoutWindow::editCell(int column) {
@@ -166,8 +167,9 @@ void ColumnLayoutWindow::exchangeRows(int r, int other) {
     for (int c = 0; c < list->columnCount(); ++c) {
         const QString mine = list->cellText(r, c);
         const QString theirs = list->cellText(other, c);
-        list->setCell(r, c, grid::Text, theirs);
-        list->setCell(other, c, grid::Text, mine);
+        // Only the texts move; each cell keeps its kind.
+        list->setCell(r, c, list->cellKind(r, c), theirs);
+        list->setCell(other, c, list->cellKind(other, c), mine);
     }
     list->setCurrentCell(other, std::max(0, column));
 }
