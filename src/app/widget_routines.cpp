@@ -60,31 +60,23 @@ QString renderPackedSubTable(Database& db, QWidget* window, Grid* grid, const QS
 
     if (!packed::isRenderable(value)) return QString();
 
-    grid->setRowCount(1);
     // Piece 0 (before the first row mark) falls on the header row, so stored
-    // row k lands on grid row k; one empty row is left over at the end.
+    // row k lands on grid row k: the grid ends with the header and the stored
+    // rows. The rows are made in one step.
     const QList<QStringList> storedRows = packed::parseRows(value);
-    for (int k = 0; k < storedRows.size(); ++k) {
-        grid->addRow();
-        const QStringList& cells = storedRows[k];
-        for (int c = 0; c < cells.size(); ++c) {
-            // A row with more cells than the header has columns widens the
-            // grid, so that no stored cell is lost.
-            if (c >= grid->columnCount()) grid->setColumnCount(c + 1);
-            grid->setCell(k, c, grid::Text, cells[c]);
-        }
-    }
+    grid->setRowCount(1);
+    // A row with more cells than the header has columns widens the grid, so
+    // that no stored cell is lost.
+    int widest = grid->columnCount();
+    for (const QStringList& cells : storedRows) widest = std::max(widest, int(cells.size()));
+    if (widest > grid->columnCount()) grid->setColumnCount(widest);
+    for (int c = 0; c < storedRows[0].size(); ++c) grid->setCell(0, c, grid::Text, storedRows[0][c]);
+    grid->appendTextRows(storedRows.mid(1));
 
-    // The text is what the grid shows: the header row (perhaps overwritten
-    // by piece 0) and the stored rows.
-    const int lastRow = grid->rowCount() - 1;  // the empty row after the stored rows
+    // The text is what the grid now shows: the header row (its captions,
+    // where piece 0 wrote nothing) and the stored rows, as they were written.
     const int columns = grid->columnCount();
-    QList<QStringList> shown;
-    for (int r = 0; r < lastRow; ++r) {
-        QStringList cells;
-        for (int c = 0; c < columns; ++c) cells << grid->cellText(r, c);
-        shown << cells;
-    }
-    grid->deleteRow(lastRow);
+    QList<QStringList> shown = storedRows;
+    for (int c = int(shown[0].size()); c < columns; ++c) shown[0] << grid->cellText(0, c);
     return packed::alignedText(shown);
 }

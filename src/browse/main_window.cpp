@@ -29,19 +29,6 @@ namespace {
 const QString kNotice =
     QStringLiteral("本系统资料全部是网友提供或网络摘录，在使用前请测试数据的正确性！");
 
-// A small magnifier for the search button, drawn rather than shipped.
-QIcon magnifierIcon() {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2));
-    painter.drawEllipse(QRectF(2, 2, 8.5, 8.5));
-    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(10, 10), QPointF(14, 14));
-    return QIcon(picture);
-}
-
 QPointer<MainWindow>& loadedWindow() {
     static QPointer<MainWindow> window;
     return window;
@@ -100,7 +87,7 @@ void MainWindow::buildControls() {
     按钮_搜索->setCaption(QStringLiteral("立即搜索"));
     // The button is laid inside the search box's right end: too narrow for
     // its caption, so it shows a magnifier and keeps the caption as its tip.
-    按钮_搜索->setIcon(magnifierIcon());
+    按钮_搜索->setIcon(pictures::magnifier());
     按钮_搜索->setToolButtonStyle(Qt::ToolButtonIconOnly);
     按钮_搜索->setToolTip(按钮_搜索->caption());
     按钮_搜索->setAutoRaise(true);
@@ -124,6 +111,9 @@ void MainWindow::buildControls() {
     高级表格1->setNewRowsReadOnly(true);
     分隔条1 = control::make<SplitterBar>(this, "分隔条1", {696, 120, 12, 80});
     编辑框_详细信息 = control::make<StyledEditBox>(this, "编辑框_详细信息", {864, 176, 64, 56});
+    // The hypertext box lies over it and shows its text; hidden, it never
+    // lays out a long detail text that nobody would see.
+    编辑框_详细信息->setVisible(false);
     简单超文本框1 = control::make<HypertextBox>(this, "简单超文本框1", {776, 176, 72, 56});
     // Wrapped lines would break the aligned pin tables.
     简单超文本框1->setLineWrapMode(QPlainTextEdit::NoWrap);

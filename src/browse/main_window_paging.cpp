@@ -1,6 +1,8 @@
 // The main window's result paging.
 #include "browse/main_window.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 #include "app/app_state.h"
@@ -19,31 +21,30 @@ int MainWindow::pageSize() {
 
 void MainWindow::loadResultPage(int offset, const BoundCondition& clause) {
     AppState& s = appState();
+    QPointer<MainWindow> self(this);
     ui::LongWork longWork;
     超级按钮_下一条->setEnabled(false);
     超级按钮_上一条->setEnabled(false);
     高级表格1->setRowCount(1);
 
-    const std::optional<qint64> total = countResultRows(s.db(), s.recordTable, clause);
-    if (!total) return;
     const int n = pageSize();
     // A page turn after the page size grew can step below the first row; the
     // first page is what the database gives then, and the label says so.
     offset = std::max(offset, 0);
-    标签_显示->setText(pageLabelText(*total, offset, n));
-
-    const auto rows =
-        fetchResultRows(s.db(), s.recordTable, clause, offset, n, s.listFields, s.gridFields);
-    if (!rows) return;
-    for (const QStringList& values : *rows) {
-        高级表格1->addRow();
-        const int row = 高级表格1->rowCount() - 1;
-        for (int column = 0; column < values.size(); ++column)
-            高级表格1->setCell(row, column, grid::Text, values[column]);
-    }
+    // A large table is counted on several threads; the window is repainted
+    // meanwhile, and a click or key waits until the page is shown.
+    scan::Options options;
+    options.whileWaiting = [] { app::processEventsExceptUserInput(); };
+    const ResultPageData data =
+        loadResultPageData(s.db(), s.recordTable, clause, offset, n, s.listFields, s.gridFields, options);
+    if (!self || !isLoaded() || !data.total) return;
+    标签_显示->setText(pageLabelText(*data.total, offset, n));
+    if (!data.rows) return;
+    fillResultGrid(高级表格1, *data.rows);
+    const qint64 total = *data.total;
 
     s.pageOffset = offset;
-    const PageButtonStates buttons = pageButtonStates(offset, n, *total);
+    const PageButtonStates buttons = pageButtonStates(offset, n, total);
     超级按钮_上一条->setEnabled(buttons.previous);
     超级按钮_下一条->setEnabled(buttons.next);
 

@@ -119,7 +119,9 @@ void MainWindow::runSearchNow() {
                             &s.listFields, QStringLiteral("NO"), id))
         return;
     const BoundCondition clause = s.searchClause;
+    QPointer<MainWindow> self(this);
     loadResultPage(0, clause);
+    if (!self || !isLoaded()) return;
     applyGridFont();
     updateRecordCommands(0, 0, 0);
 }

@@ -65,7 +65,8 @@ void selectMatchingComboItem(ComboBox* combo, const QString& text) {
 }
 
 CatalogEditorWindow::CatalogEditorWindow()
-    : Window(catalog::centredOnScreen(560, 235).x(), catalog::centredOnScreen(560, 235).y(), 560, 235) {
+    : Window(0, 0, 560, 235) {
+    setCentredOverOwner(true);
     setCaption(QStringLiteral("电器资料编辑"));
 
     高级选择夹1 = control::make<AdvancedTabControl>(this, "高级选择夹1", {8, 8, 536, 152});

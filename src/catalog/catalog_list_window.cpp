@@ -1,9 +1,7 @@
 #include <QCheckBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
-#include <QScreen>
 
 #include "app/app_state.h"
 #include "app/ini_keys.h"
@@ -27,31 +25,11 @@ QPointer<CatalogListWindow>& loadedList() {
     return window;
 }
 
-// A small magnifier for the search button, which is too narrow for its caption.
-QIcon magnifierIcon() {
-    QPixmap picture(14, 14);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 1.6));
-    painter.drawEllipse(QRectF(1.5, 1.5, 7.5, 7.5));
-    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2.2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(8.5, 8.5), QPointF(12.5, 12.5));
-    return QIcon(picture);
-}
-
 }  // namespace
 
-QPoint catalog::centredOnScreen(int width, int height) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return QPoint(60, 60);
-    const QRect area = screen->availableGeometry();
-    return QPoint(area.left() + std::max(0, (area.width() - width) / 2),
-                  area.top() + std::max(0, (area.height() - height) / 2));
-}
-
 CatalogListWindow::CatalogListWindow()
-    : Window(catalog::centredOnScreen(747, 448).x(), catalog::centredOnScreen(747, 448).y(), 747, 448) {
+    : Window(0, 0, 747, 448) {
+    setCentredOverOwner(true);
     setCaption(QStringLiteral("电器信息"));
 
     卷帘式菜单1 = control::make<RollupMenu>(this, "卷帘式菜单1", {1, 60, 86, 356});
@@ -79,7 +57,7 @@ CatalogListWindow::CatalogListWindow()
     编辑框_搜索 = control::make<EditBox>(外形框2, "编辑框_搜索", {144, 3, 182, 20});
     按钮_搜索 = control::make<StyledButton>(外形框2, "按钮_搜索", {307, 5, 18, 17});
     按钮_搜索->setCaption(QStringLiteral("立即搜索"));
-    按钮_搜索->setIcon(magnifierIcon());
+    按钮_搜索->setIcon(pictures::magnifier(14));
     按钮_搜索->setToolButtonStyle(Qt::ToolButtonIconOnly);
     按钮_搜索->setToolTip(按钮_搜索->caption());
     按钮_搜索->setAutoRaise(true);

@@ -11,7 +11,8 @@
 #include "platform/make_control.h"
 
 CatalogPickerWindow::CatalogPickerWindow()
-    : Window(catalog::centredOnScreen(483, 520).x(), catalog::centredOnScreen(483, 520).y(), 483, 520) {
+    : Window(0, 0, 483, 520) {
+    setCentredOverOwner(true);
     setCaption(QStringLiteral("请选择"));
 
     按钮_选择 = control::make<QPushButton>(this, "按钮_选择", {16, 6, 55, 20});

@@ -17,11 +17,6 @@ class QGroupBox;
 class QMenu;
 class QPushButton;
 
-namespace catalog {
-// The top left that centres a window of this size on the primary screen.
-QPoint centredOnScreen(int width, int height);
-}  // namespace catalog
-
 // Registers the catalog list and the picker with the main window's commands.
 void registerCatalogCommands();
 

@@ -4,7 +4,6 @@
 
 #include "app/app_state.h"
 #include "app/widget_routines.h"
-#include "config/window_place.h"
 #include "data/definitions.h"
 #include "data/routines.h"
 #include "data/subtables.h"
@@ -91,7 +90,7 @@ ColumnLayoutWindow::ColumnLayoutWindow() : Window(0, 0, kClientWidth, kClientHei
     connect(超级按钮_确定, &QToolButton::clicked, this, [this] { saveColumnLayout(); });
     connect(超级按钮_取消, &QToolButton::clicked, this, [this] { destroyWindow(); });
 
-    config_window::centreOnScreen(this);
+    setCentredOverOwner(true);
 }
 
 void ColumnLayoutWindow::onCreated() { prepareColumnLayout(); }
@@ -161,26 +160,13 @@ void ColumnLayoutWindow::renameColumnCaption() { editCell(kCaptionColumn); }
 
 void ColumnLayoutWindow::editColumnWidth() { editCell(kWidthColumn); }
 
-void ColumnLayoutWindow::exchangeRows(int r, int other) {
-    Grid* list = 高级表格1;
-    const int column = list->currentColumn();
-    for (int c = 0; c < list->columnCount(); ++c) {
-        const QString mine = list->cellText(r, c);
-        const QString theirs = list->cellText(other, c);
-        // Only the texts move; each cell keeps its kind.
-        list->setCell(r, c, list->cellKind(r, c), theirs);
-        list->setCell(other, c, list->cellKind(other, c), mine);
-    }
-    list->setCurrentCell(other, std::max(0, column));
-}
-
 void ColumnLayoutWindow::moveColumnUp() {
     const int r = 高级表格1->currentRow();
     if (r <= 1) {
         dialog::messageBox(QStringLiteral("无法移动了！"), dialog::Buttons::Ok);
         return;
     }
-    exchangeRows(r, r - 1);
+    高级表格1->exchangeRows(r, r - 1);
 }
 
 void ColumnLayoutWindow::moveColumnDown() {
@@ -189,7 +175,7 @@ void ColumnLayoutWindow::moveColumnDown() {
         dialog::messageBox(QStringLiteral("无法移动了！"), dialog::Buttons::Ok);
         return;
     }
-    exchangeRows(r, r + 1);
+    高级表格1->exchangeRows(r, r + 1);
 }
 
 void ColumnLayoutWindow::saveColumnLayout() {

@@ -46,7 +46,6 @@ protected:
 private:
     bool hasCurrentDataRow() const;
     void editCell(int column);
-    void exchangeRows(int r, int other);
 };
 
 // The view-token list of a row after a save: with shown, marker is appended

@@ -1,12 +1,12 @@
 #include "config/settings_window.h"
 
+#include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 
 #include "app/app_state.h"
 #include "app/widget_routines.h"
-#include "config/window_place.h"
 #include "data/database.h"
 #include "data/subtables.h"
 #include "platform/app_services.h"
@@ -74,7 +74,7 @@ SettingsWindow::SettingsWindow() : Window(0, 0, kClientWidth, kClientHeight) {
     setCaption(QStringLiteral("系统设置"));
     buildControls();
     connectHandlers();
-    config_window::centreOnScreen(this);
+    setCentredOverOwner(true);
 }
 
 void SettingsWindow::buildControls() {
@@ -271,25 +271,13 @@ void SettingsWindow::fillOptionList() {
     query.close();
 }
 
-void SettingsWindow::exchangeLibraryRows(int r, int other) {
-    Grid* list = 单据表格;
-    const int column = list->currentColumn();
-    for (int c = 0; c < list->columnCount(); ++c) {
-        const QString mine = list->cellText(r, c);
-        const QString theirs = list->cellText(other, c);
-        list->setCell(r, c, grid::Text, theirs);
-        list->setCell(other, c, grid::Text, mine);
-    }
-    list->setCurrentCell(other, std::max(0, column));
-}
-
 void SettingsWindow::moveLibraryRowUp() {
     const int r = 单据表格->currentRow();
     if (r <= 1) {
         dialog::messageBox(kCannotMove, dialog::Buttons::Ok);
         return;
     }
-    exchangeLibraryRows(r, r - 1);
+    单据表格->exchangeRows(r, r - 1);
 }
 
 void SettingsWindow::moveLibraryRowDown() {
@@ -299,13 +287,13 @@ void SettingsWindow::moveLibraryRowDown() {
         dialog::messageBox(kCannotMove, dialog::Buttons::Ok);
         return;
     }
-    exchangeLibraryRows(r, r + 1);
+    单据表格->exchangeRows(r, r + 1);
 }
 
 void SettingsWindow::chooseDrawingFolder() {
     const QString folder = shell::chooseFolder(QStringLiteral("选择备份路径"));
     if (folder.isEmpty()) return;
-    备份编辑框->setText(folder + config_window::separator());
+    备份编辑框->setText(folder + QDir::separator());
 }
 
 void SettingsWindow::cancelSettings() { destroyWindow(); }

@@ -103,8 +103,6 @@ private:
     void fillFields();
     void fillLibraryList();
     void fillOptionList();
-    // Exchanges rows r and other of 单据表格 and moves the cursor with the row.
-    void exchangeLibraryRows(int r, int other);
     // The first typed text that cannot be stored (its message shown); false
     // when every text can be.
     bool refuseUnstorableTexts();

@@ -72,7 +72,17 @@ BoundCondition& BoundCondition::operator+=(const BoundCondition& other) {
 
 Database::~Database() { close(); }
 
+void configureSqlite() {
+    // Once, before SQLite's first use in the process: without the memory
+    // counters, threads that each run statements on their own connection do
+    // not take one process-wide lock for every allocation. Too late (SQLite
+    // already in use) changes nothing.
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(configured);
+}
+
 bool Database::open(const QString& path, bool writable) {
+    configureSqlite();
     close();
     lastError_.clear();
     if (path.isEmpty()) {

@@ -31,6 +31,10 @@ struct BoundCondition {
     bool operator==(const BoundCondition&) const = default;
 };
 
+// Sets SQLite up for the program before its first use; Database::open calls
+// it, and so may a tool before it runs SQLite itself.
+void configureSqlite();
+
 class Database {
 public:
     Database() = default;

@@ -36,9 +36,36 @@ constexpr int kMaxPadding = 34;
 
 namespace packed {
 
+namespace {
+
+// The pieces of text between marks, as text::split gives them: an empty
+// piece before a leading mark and between two adjacent ones, none after a
+// final mark and none for the empty text. One pass, no copy of the text.
+template <typename Piece>
+void forEachPiece(QStringView text, QChar mark, Piece piece) {
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = text.indexOf(mark, start);
+        if (end < 0) end = n;
+        piece(text.sliced(start, end - start));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 QList<QStringList> parseRows(const QString& value) {
     QList<QStringList> rows;
-    for (const QString& row : text::split(value, kRowMark)) rows << text::split(row, kCellMark);
+    if (kRowMark.size() != 1 || kCellMark.size() != 1) {
+        for (const QString& row : text::split(value, kRowMark)) rows << text::split(row, kCellMark);
+        return rows;
+    }
+    forEachPiece(value, kRowMark.front(), [&rows](QStringView row) {
+        QStringList cells;
+        forEachPiece(row, kCellMark.front(), [&cells](QStringView cell) { cells << cell.toString(); });
+        rows << cells;
+    });
     return rows;
 }
 
@@ -47,15 +74,35 @@ bool isRenderable(const QString& value) { return value.contains(kRowMark) && val
 QString alignedText(const QList<QStringList>& rows) {
     int columns = 0;
     for (const QStringList& row : rows) columns = std::max(columns, int(row.size()));
+    // Every cell's length in bytes, measured once.
+    QList<QList<int>> lengths;
+    lengths.reserve(rows.size());
     QList<int> widths(columns, 0);
-    for (const QStringList& row : rows)
-        for (int c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], text::gbkLength(row[c]));
-
-    const QString padding(kMaxPadding, QLatin1Char(' '));
-    QString lines;
+    qsizetype characters = 0;
     for (const QStringList& row : rows) {
-        for (int c = 0; c < columns; ++c)
-            lines += text::gbkLeft((c < row.size() ? row[c] : QString()) + padding, widths[c] + kCellGap);
+        QList<int> rowLengths;
+        rowLengths.reserve(row.size());
+        for (int c = 0; c < row.size(); ++c) {
+            const int length = text::gbkLength(row[c]);
+            rowLengths << length;
+            widths[c] = std::max(widths[c], length);
+            characters += row[c].size();
+        }
+        lengths << rowLengths;
+    }
+
+    // Each cell is followed by the spaces that fill its column's widest cell
+    // plus the gap, but never by more than the most padding. No cell is
+    // longer than its column's widest, so no cell is ever cut.
+    QString lines;
+    lines.reserve(characters + rows.size() * (qsizetype(columns) * (kCellGap + 8) + 2));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        for (int c = 0; c < columns; ++c) {
+            const int length = c < row.size() ? lengths[r][c] : 0;
+            if (c < row.size()) lines += row[c];
+            lines.append(QString(std::min(widths[c] + kCellGap - length, kMaxPadding), QLatin1Char(' ')));
+        }
         lines += QStringLiteral("\r\n");
     }
     return lines;

@@ -7,7 +7,6 @@
 #include "app/ini_keys.h"
 #include "app/program.h"
 #include "data/routines.h"
-#include "maintenance/placement.h"
 #include "platform/controls.h"
 #include "platform/data_table.h"
 #include "platform/dialogs.h"
@@ -141,7 +140,7 @@ void openRepairSite(RepairTipsWindow* w) {
 
 void openRepairTipsWindow() {
     auto* w = new RepairTipsWindow;
-    centreWindow(w);
+    w->setCentredOverOwner(true);
     w->load(nullptr, true);
 }
 
@@ -202,6 +201,6 @@ void AboutWindow::onCreated() { 标签9->setText(aboutVersionLine(appState().db(
 
 void openAboutWindow() {
     auto* w = new AboutWindow;
-    centreWindow(w);
+    w->setCentredOverOwner(true);
     w->load(nullptr, true);
 }

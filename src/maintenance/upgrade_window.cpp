@@ -12,7 +12,6 @@
 #include "app/app_state.h"
 #include "app/program.h"
 #include "maintenance/package_unpack.h"
-#include "maintenance/placement.h"
 #include "maintenance/safe_copy.h"
 #include "platform/app_services.h"
 #include "platform/controls.h"
@@ -123,7 +122,7 @@ void UpgradeWindow::onCreated() { setUpUpgradeWindow(this); }
 
 void openUpgradeWindow(QWidget* owner) {
     auto* w = new UpgradeWindow;
-    centreWindow(w, owner);
+    w->setCentredOverOwner(true);
     w->load(owner, true);
 }
 

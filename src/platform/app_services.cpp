@@ -75,6 +75,10 @@ void processEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
+void processEventsExceptUserInput() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void sleep(int milliseconds) {
     if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }

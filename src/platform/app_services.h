@@ -24,6 +24,10 @@ void prepareBeforeApplication();
 bool installChineseTranslations();
 
 void processEvents();
+// Lets paint and timer events run while clicks and keys wait in the queue
+// for later: the window stays drawn while long work runs, and nothing starts
+// inside it.
+void processEventsExceptUserInput();
 void sleep(int milliseconds);
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QFontMetricsF>
 #include <QProxyStyle>
 #include <QTextCharFormat>
@@ -250,47 +251,7 @@ HypertextBox::HypertextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
-void HypertextBox::setContent(const QByteArray& gbkBytes) {
-    content_ = gbkBytes;
-    const QString shown = text::plainLineBreaks(text::fromGbk(gbkBytes));
-    setPlainText(QString());
-    // Aligned tables count their widths in GBK bytes. No font draws every
-    // double-byte character exactly two Latin cells wide (CJK glyphs are about
-    // 1.7 cells in the monospace font, and signs such as "∞" or "±" one cell),
-    // so each character gets the letter spacing that makes its advance equal
-    // its byte count times one cell, half a Chinese glyph: Chinese keeps its
-    // natural spacing and Latin text closes up a little.
-    const QFontMetricsF metrics(font());
-    const qreal cell = metrics.horizontalAdvance(QStringLiteral("中")) / 2;
-    QTextCursor cursor(document());
-    QString run;
-    qreal runSpacing = 0;
-    auto flush = [&] {
-        if (run.isEmpty()) return;
-        QTextCharFormat format;
-        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-        format.setFontLetterSpacing(runSpacing);
-        cursor.insertText(run, format);
-        run.clear();
-    };
-    for (int i = 0; i < shown.size();) {
-        const int length = shown.at(i).isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
-        const QString ch = shown.mid(i, length);
-        i += length;
-        if (ch == QLatin1String("\n")) {
-            flush();
-            cursor.insertBlock();
-            continue;
-        }
-        qreal spacing = text::gbkLength(ch) * cell - metrics.horizontalAdvance(ch);
-        if (qAbs(spacing) < 0.01) spacing = 0;
-        if (!run.isEmpty() && spacing != runSpacing) flush();
-        runSpacing = spacing;
-        run += ch;
-    }
-    flush();
-    moveCursor(QTextCursor::Start);
-}
+// setContent and the letter spacing of its lines: hypertext_box.cpp.
 
 void HypertextBox::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
@@ -303,11 +264,32 @@ StyledEditBox::StyledEditBox(QWidget* parent) : QPlainTextEdit(parent) {
     });
 }
 
+namespace {
+
+// Texts at least this long wait for a hidden box to be shown.
+constexpr qsizetype kLongText = 100000;
+
+}  // namespace
+
 void StyledEditBox::setText(const QString& t) {
     text_ = t;
+    if (!isVisible() && t.size() >= kLongText) {
+        documentBehind_ = true;
+        return;
+    }
+    takeTextIntoDocument();
+}
+
+void StyledEditBox::takeTextIntoDocument() {
+    documentBehind_ = false;
     setting_ = true;
-    setPlainText(t);
+    setPlainText(text_);
     setting_ = false;
+}
+
+void StyledEditBox::showEvent(QShowEvent* event) {
+    if (documentBehind_) takeTextIntoDocument();
+    QPlainTextEdit::showEvent(event);
 }
 
 void StyledEditBox::contextMenuEvent(QContextMenuEvent* event) {
@@ -443,6 +425,23 @@ namespace mouse {
 int x() { return QCursor::pos().x(); }
 int y() { return QCursor::pos().y(); }
 }  // namespace mouse
+
+namespace pictures {
+
+QIcon magnifier(int size) {
+    const qreal k = size / 16.0;
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2 * k));
+    painter.drawEllipse(QRectF(2 * k, 2 * k, 8.5 * k, 8.5 * k));
+    painter.setPen(QPen(QColor(0x33, 0x55, 0x88), 2.6 * k, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10 * k, 10 * k), QPointF(14 * k, 14 * k));
+    return QIcon(picture);
+}
+
+}  // namespace pictures
 
 namespace fonts {
 

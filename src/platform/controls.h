@@ -4,12 +4,15 @@
 // from bytes, a timer whose period 0 stops it).
 #include <QByteArray>
 #include <QComboBox>
+#include <QIcon>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
 #include <QPixmap>
+#include <QHash>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
@@ -166,8 +169,14 @@ signals:
     void rightButtonPressed(int x, int y);
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 private:
+    // Gives the characters of a line their letter spacing, once per line.
+    void spaceLine(const QTextBlock& block);
+    qreal spacingOf(char32_t character, const QString& text);
     QByteArray content_;
+    qreal cell_ = 0;
+    QHash<char32_t, qreal> spacing_;
 };
 
 // An editable text box that keeps its text (the detail text is built in it).
@@ -177,14 +186,20 @@ public:
     explicit StyledEditBox(QWidget* parent = nullptr);
     // The text exactly as set ("\r\n" line ends included) until the user edits it.
     QString text() const { return text_; }
+    // A hidden box takes a long text into its document when it is shown:
+    // laying out a document of some megabytes takes a noticeable time, and
+    // nobody sees a hidden box.
     void setText(const QString& t);
 signals:
     void rightButtonPressed(int x, int y);
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 private:
+    void takeTextIntoDocument();
     QString text_;
     bool setting_ = false;
+    bool documentBehind_ = false;
 };
 
 // A vertical bar the user drags sideways; reports the new left edge.
@@ -270,6 +285,12 @@ namespace mouse {
 int x();
 int y();
 }  // namespace mouse
+
+namespace pictures {
+// A magnifier drawn in a square of size pixels: the search buttons that are
+// too narrow for their caption.
+QIcon magnifier(int size = 16);
+}  // namespace pictures
 
 namespace fonts {
 // The monospace font whose Chinese glyphs are two Latin cells wide.

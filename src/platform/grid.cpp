@@ -6,7 +6,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
+#include <memory>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -177,6 +180,50 @@ QString Grid::cellText(int row, int column) const {
     return v.toString();
 }
 
+void Grid::appendTextRows(const QList<QStringList>& rows) {
+    if (rows.isEmpty()) return;
+    const int columns = table_->columnCount();
+    const int first = table_->rowCount();
+    table_->setRowCount(first + int(rows.size()));
+    QAbstractItemModel* model = table_->model();
+    // Each new row takes its read-only state and font from the row above
+    // (fillNewRow), so every appended row's cells in a column start alike:
+    // two ready cells per column, one for a written and one for an empty
+    // cell, are copied.
+    std::vector<std::unique_ptr<QTableWidgetItem>> written, empty;
+    for (int c = 0; c < columns; ++c) {
+        NewCell n = newCells_[c];
+        if (first > 0) {
+            if (const QTableWidgetItem* above = table_->item(first - 1, c)) {
+                n.readOnly = itemReadOnly(above);
+                n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
+            }
+        }
+        empty.emplace_back(newItem(n));
+        // A written cell is a text cell whatever the column's kind.
+        n.kind = grid::Text;
+        written.emplace_back(newItem(n));
+    }
+    {
+        const QSignalBlocker quiet(model);
+        for (int k = 0; k < rows.size(); ++k) {
+            const QStringList& texts = rows[k];
+            for (int c = 0; c < columns; ++c) {
+                QTableWidgetItem* item;
+                if (c < texts.size()) {
+                    item = written[std::size_t(c)]->clone();
+                    item->setText(texts[c]);
+                } else {
+                    item = empty[std::size_t(c)]->clone();
+                }
+                table_->setItem(first + k, c, item);
+            }
+        }
+    }
+    if (columns > 0)
+        emit model->dataChanged(model->index(first, 0), model->index(table_->rowCount() - 1, columns - 1));
+}
+
 void Grid::setCellKind(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind) {
     const bool reachesEnd = lastRow >= rowCount() - 1;
     int r0 = firstRow, c0 = firstColumn, r1 = lastRow, c1 = lastColumn;
@@ -298,6 +345,19 @@ void Grid::addRow() {
     const int r = table_->rowCount();
     table_->insertRow(r);
     fillNewRow(r);
+}
+
+void Grid::exchangeRows(int row, int other) {
+    const int column = currentColumn();
+    for (int c = 0; c < columnCount(); ++c) {
+        // Each cell's content moves with its kind (a centred or a check-box
+        // cell stays one).
+        const int mineKind = cellKind(row, c);
+        const QVariant mine = getCell(row, c);
+        setCell(row, c, cellKind(other, c), getCell(other, c));
+        setCell(other, c, mineKind, mine);
+    }
+    setCurrentCell(other, std::max(0, column));
 }
 
 void Grid::deleteRow(int row) {

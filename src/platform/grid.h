@@ -51,6 +51,11 @@ public:
     // kind 1 writes text (value converted to text), kind 5 a check box from a bool.
     void setCell(int row, int column, int kind, const QVariant& value);
     void setCell(int row, int column, const QString& value) { setCell(row, column, grid::Text, value); }
+    // Appends one row per item of rows, as addRow() and then
+    // setCell(row, c, grid::Text, rows[k][c]) for each of its texts would
+    // (texts beyond the last column are left out), in one step: the views
+    // hear of the new cells once.
+    void appendTextRows(const QList<QStringList>& rows);
     // A QString for a text cell, a bool for a check-box cell; an invalid
     // QVariant outside the grid.
     QVariant getCell(int row, int column) const;
@@ -75,6 +80,10 @@ public:
 
     void addRow();
     void deleteRow(int row);
+    // Exchanges two data rows cell by cell, each cell's content with its
+    // kind, and moves the cursor to other in the same column (a row moved up
+    // or down in a list).
+    void exchangeRows(int row, int other);
 
     // Ends an edit in progress in a cell, keeping the typed text (before a
     // command reads the cells).

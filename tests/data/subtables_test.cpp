@@ -26,6 +26,19 @@ TEST(PackedParseRows, PiecesBetweenMarksInOrder) {
         {"┲┱┱", {{}, {"", ""}}},
     };
     for (const Case& c : cases) EXPECT_EQ(packed::parseRows(QString::fromUtf8(c.value)), c.rows) << c.value;
+
+    // Every short text of marks and letters parses as splitting at the row
+    // marks and then at the cell marks does.
+    const QString letters = QStringLiteral("┲┱a");
+    for (int code = 0; code < 3 * 3 * 3 * 3 * 3 * 3; ++code) {
+        for (int length = 0; length <= 6; ++length) {
+            QString value;
+            for (int i = 0, rest = code; i < length; ++i, rest /= 3) value += letters[rest % 3];
+            QList<QStringList> expected;
+            for (const QString& row : text::split(value, packed::kRowMark)) expected << text::split(row, packed::kCellMark);
+            EXPECT_EQ(packed::parseRows(value), expected) << value.toStdString();
+        }
+    }
 }
 
 TEST(PackedParseRows, OnlyAValueWithBothMarksIsRendered) {

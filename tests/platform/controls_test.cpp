@@ -229,6 +229,51 @@ TEST(HypertextBox, DoubleByteCharactersTakeTwoLatinCells) {
     EXPECT_NEAR(xs[1], xs[2], 1);
 }
 
+// Lines far down a long content get their spacing when they come into
+// view, and then line up as the first lines do.
+TEST(HypertextBox, LinesShownLaterLineUpToo) {
+    HypertextBox box;
+    box.resize(600, 200);
+    const QStringList cells = {QStringLiteral("正电源（信号级）"), QStringLiteral("abcdefghijklmnop"),
+                               QStringLiteral("∞±空脚    ab")};
+    QString shown;
+    for (int line = 0; line < 3000; ++line) shown += text::gbkFit(cells[line % 3], 16) + QStringLiteral("X\r\n");
+    box.setContent(text::toGbk(shown));
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.moveCursor(QTextCursor::End);
+    box.ensureCursorVisible();
+    box.grab();  // paints the lines now in view
+    const int last = box.document()->blockCount() - 2;  // the final line break leaves an empty block
+    QList<int> xs;
+    for (int line = last - 2; line <= last; ++line) {
+        QTextCursor cursor(box.document()->findBlockByNumber(line));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.movePosition(QTextCursor::Left);  // just before the "X"
+        xs << box.cursorRect(cursor).x();
+    }
+    EXPECT_NEAR(xs[0], xs[1], 1);
+    EXPECT_NEAR(xs[1], xs[2], 1);
+}
+
+// A long text set into a hidden box is its text at once and reaches its
+// document when the box is shown.
+TEST(StyledEditBox, AHiddenBoxTakesALongTextWhenShown) {
+    QWidget window;
+    StyledEditBox box(&window);
+    box.setVisible(false);
+    QString longText;
+    for (int line = 0; line < 2000; ++line) longText += QString(60, QLatin1Char('a')) + QStringLiteral("\r\n型号:A\r\n");
+    box.setText(longText);
+    EXPECT_EQ(box.text(), longText);
+    window.show();
+    box.setVisible(true);
+    EXPECT_EQ(box.toPlainText(), QString(longText).remove(QLatin1Char('\r')));
+    EXPECT_EQ(box.text(), longText);  // still the text as set
+    box.setText(QStringLiteral("短"));  // a shown box takes every text at once
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("短"));
+}
+
 TEST(StyledEditBox, KeepsTheTextAsSet) {
     StyledEditBox box;
     box.setText(QString());

@@ -98,6 +98,32 @@ TEST(Grid, HeaderAndDataRowHeights) {
     EXPECT_EQ(g.table()->horizontalHeader()->height(), 22);
 }
 
+TEST(Grid, ExchangedRowsKeepEachCellsKind) {
+    Grid g;
+    g.setColumnCount(3);
+    g.setRowCount(3);
+    g.setCellKind(1, 1, 2, 1, grid::Kind3);
+    g.setColumnKind(2, grid::Check);
+    g.setCell(1, 0, QStringLiteral("型号"));
+    g.setCell(1, 1, grid::Kind3, QStringLiteral("√"));
+    g.setCell(1, 2, grid::Check, true);
+    g.setCell(2, 0, QStringLiteral("品牌"));
+    g.setCurrentCell(1, 1);
+    g.exchangeRows(1, 2);
+    EXPECT_EQ(g.cellText(2, 0), QStringLiteral("型号"));
+    EXPECT_EQ(g.cellText(2, 1), QStringLiteral("√"));
+    EXPECT_EQ(g.getCell(2, 2), QVariant(true));
+    EXPECT_EQ(g.cellText(1, 0), QStringLiteral("品牌"));
+    EXPECT_EQ(g.getCell(1, 2), QVariant(false));
+    for (int r : {1, 2}) {
+        EXPECT_EQ(g.cellKind(r, 0), grid::Text);
+        EXPECT_EQ(g.cellKind(r, 1), grid::Kind3);
+        EXPECT_EQ(g.cellKind(r, 2), grid::Check);
+    }
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.currentColumn(), 1);
+}
+
 TEST(Grid, CheckBoxCellsGiveBooleans) {
     Grid g;
     setUpColumns(g, 1, {"名称", "设置内容", "ID"});
@@ -197,6 +223,43 @@ TEST(Grid, AddAndDeleteRows) {
     g.deleteRow(9);
     EXPECT_EQ(g.rowCount(), 3);
     EXPECT_EQ(g.cellText(0, 0), "v");
+}
+
+// Appending rows of texts in one step leaves every cell as addRow and
+// setCell one by one would: text, kind, read-only state, font and flags.
+TEST(Grid, AppendedTextRowsMatchRowsAddedOneByOne) {
+    auto prepare = [](Grid& g) {
+        setUpColumns(g, 2, {"", "名称", "选中"});
+        g.setColumnKind(2, grid::Check);
+        g.setReadOnly(1, 0, 1, 1, true);
+        g.setFontSize(1, 0, 1, 2, 14);
+    };
+    const QList<QStringList> rows = {{"", "一"}, {"", "two", "x"}, {}, {"a", "b", "c", "beyond"}};
+    Grid stepwise, bulk;
+    prepare(stepwise);
+    prepare(bulk);
+    QSignalSpy changed(bulk.table()->model(), &QAbstractItemModel::dataChanged);
+    for (const QStringList& row : rows) {
+        stepwise.addRow();
+        for (int c = 0; c < row.size(); ++c) stepwise.setCell(stepwise.rowCount() - 1, c, grid::Text, row[c]);
+    }
+    bulk.appendTextRows(rows);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(bulk.rowCount(), stepwise.rowCount());
+    for (int r = 1; r < bulk.rowCount(); ++r) {
+        for (int c = 0; c < bulk.columnCount(); ++c) {
+            SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+            EXPECT_EQ(bulk.cellText(r, c), stepwise.cellText(r, c));
+            EXPECT_EQ(bulk.cellKind(r, c), stepwise.cellKind(r, c));
+            EXPECT_EQ(bulk.isCellReadOnly(r, c), stepwise.isCellReadOnly(r, c));
+            EXPECT_EQ(bulk.cellFontSize(r, c), stepwise.cellFontSize(r, c));
+            const QTableWidgetItem* a = bulk.table()->item(r - 1, c);
+            const QTableWidgetItem* b = stepwise.table()->item(r - 1, c);
+            EXPECT_EQ(a->flags(), b->flags());
+            EXPECT_EQ(a->textAlignment(), b->textAlignment());
+            EXPECT_EQ(a->data(Qt::CheckStateRole), b->data(Qt::CheckStateRole));
+        }
+    }
 }
 
 TEST(Grid, FontSizeOfABlockAndOfLaterRows) {

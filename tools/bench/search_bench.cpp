@@ -1,33 +1,47 @@
-// The search road over 1,000,000 records: the count and the first page of a
-// search through the program's own data layer, against the same statements
-// run bare on the SQLite C API, and the memory that a count takes.
+// The search road over many records: from a search condition to the filled
+// grid through the program's own code (count, first page with its library
+// name lookups, grid fill), against the same statements run bare on one
+// SQLite connection. Every case checks the count against the number of
+// records the term was planted in, and the two roads' pages cell by cell
+// (first page, second page, and the first page in descending order).
 //
-// Run by hand: qm_bench_search [Google Benchmark options]. The database is
-// made on the first run and kept in the build folder.
-#include <benchmark/benchmark.h>
+// Usage: qm_bench_search [--quick] [--runs N] [--workers N]
+//   --quick    100,000 records, a correctness check of a few seconds.
+//   --runs     timed runs per case (median quoted); 5, or 1 with --quick.
+//   --workers  threads of the split scan; one per processor by default.
+// Prints one line per case on standard output:
+//   case=<name> records=<n> hits=<h> project_ms=<median> bare_ms=<median>
+//   ratio=<project/bare> peak_rss_growth_mb=<m>
+// and exits 1 when any check fails (the reason goes to standard error).
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "browse/main_window_logic.h"
 #include "browse/result_page.h"
+#include "app/widget_routines.h"
 #include "platform/dialogs.h"
+#include "platform/grid.h"
 #include "search_database.h"
 
 namespace {
 
 constexpr int kPageSize = 200;
-constexpr double kMiB = 1024.0 * 1024.0;
 const QString kTable = QStringLiteral("qvsj_yh");
+scan::Options g_scan;  // --workers sets its thread count
 
-// No prompt may appear during a measurement; any that does is counted and
-// fails the benchmark that raised it.
+// No prompt may appear: a database error box is a failed case.
 class CountingPrompts : public dialog::Prompts {
 public:
     int shown = 0;
@@ -45,28 +59,20 @@ public:
     bool print(QWidget*) override { return false; }
 };
 
-CountingPrompts g_prompts;
-std::string g_path;
-Database g_db;               // the program's data layer
-sqlite3* g_bare = nullptr;   // a connection of its own for the bare runs
+using Page = std::vector<std::vector<std::string>>;
 
-// The clause the search builds for "所有字段" over the eight columns of one
-// library: live records, that library, ascending ID.
-BoundCondition searchClause(const QString& searchText) {
-    const QString pattern = QStringLiteral("%") + searchText + QStringLiteral("%");
-    QStringList tests;
-    QVariantList values;
-    for (const std::string& column : bench::searchedColumns()) {
-        tests << QString::fromStdString(column) + QStringLiteral(" like ?");
-        values << pattern;
-    }
-    values << QString::fromUtf8(bench::kLibraryId);
-    return BoundCondition(QStringLiteral(" where (") + tests.join(QStringLiteral(" or ")) +
-                              QStringLiteral(") and SC <> '1' and KID = ? ORDER BY ID"),
-                          values);
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// "ID", the eight columns, the library column "KID", and the hidden "ID".
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// "ID", the eight searched columns, the library column "KID" (shown by
+// name), and the hidden "ID".
 QStringList gridFields() {
     QStringList fields{QStringLiteral("ID")};
     for (const std::string& column : bench::searchedColumns()) fields << QString::fromStdString(column);
@@ -74,65 +80,55 @@ QStringList gridFields() {
     return fields;
 }
 
-const BoundCondition& rareClause() {
-    static const BoundCondition clause = searchClause(QString::fromUtf8(bench::kRareWord));
-    return clause;
-}
-const BoundCondition& commonClause() {
-    static const BoundCondition clause = searchClause(QString::fromUtf8(bench::kCommonWord));
-    return clause;
+QStringList searchColumns() {
+    QStringList columns;
+    for (const std::string& column : bench::searchedColumns()) columns << QString::fromStdString(column);
+    return columns;
 }
 
 // ---------------------------------------------------------------------------
-// Through the program's data layer.
+// The program's road: the page data as the main window loads it, then the
+// grid filled from it.
 
-struct ProjectResult {
-    qint64 total = -1;
-    QVector<QStringList> rows;
-    double countSeconds = 0;
-    double pageSeconds = 0;
+struct ProjectRun {
+    long long total = -1;
+    Page page;
+    double ms = 0;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool runProject(const BoundCondition& clause, ProjectResult& out) {
+bool runProject(Database& db, Grid& grid, const BoundCondition& clause, int offset, ProjectRun& out) {
     const QStringList fields = gridFields();
-    auto start = std::chrono::steady_clock::now();
-    const std::optional<qint64> total = countResultRows(g_db, kTable, clause);
-    out.countSeconds = secondsSince(start);
-    start = std::chrono::steady_clock::now();
-    std::optional<QVector<QStringList>> rows = fetchResultRows(g_db, kTable, clause, 0, kPageSize, fields, fields);
-    out.pageSeconds = secondsSince(start);
-    if (!total || !rows) return false;
-    out.total = *total;
-    out.rows = std::move(*rows);
+    const auto start = std::chrono::steady_clock::now();
+    const ResultPageData data = loadResultPageData(db, kTable, clause, offset, kPageSize, fields, fields, g_scan);
+    if (!data.total || !data.rows) return false;
+    fillResultGrid(&grid, *data.rows);
+    out.ms = millisecondsSince(start);
+    out.total = *data.total;
+    out.page.clear();
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < grid.columnCount(); ++c) cells.push_back(grid.cellText(r, c).toStdString());
+        out.page.push_back(std::move(cells));
+    }
     return true;
 }
 
 // ---------------------------------------------------------------------------
-// The same statements, bare.
-
-struct BareResult {
-    long long total = -1;
-    std::vector<std::vector<std::string>> rows;
-    double countSeconds = 0;
-    double pageSeconds = 0;
-};
+// The bare road: the same statements on one connection, the count as
+// "select count(*)" over the list statement.
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-bool prepareBound(const QString& sql, const QVariantList& values, Statement& s) {
+bool prepareBound(sqlite3* db, const QString& sql, const QVariantList& values, Statement& s) {
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(g_bare, utf8.constData(), int(utf8.size()), &s.stmt, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &s.stmt, nullptr) != SQLITE_OK) return false;
     for (int i = 0; i < values.size(); ++i) {
         const QVariant& v = values[i];
-        if (v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int(s.stmt, i + 1, v.toInt());
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(s.stmt, i + 1, v.toLongLong());
         } else {
             const QByteArray text = v.toString().toUtf8();
             sqlite3_bind_text(s.stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
@@ -141,171 +137,68 @@ bool prepareBound(const QString& sql, const QVariantList& values, Statement& s) 
     return true;
 }
 
-const char* columnText(sqlite3_stmt* stmt, int column) {
+std::string columnText(sqlite3_stmt* stmt, int column) {
     const unsigned char* text = sqlite3_column_text(stmt, column);
-    return text ? reinterpret_cast<const char*>(text) : "";
+    return text ? std::string(reinterpret_cast<const char*>(text), std::size_t(sqlite3_column_bytes(stmt, column)))
+                : std::string();
 }
 
-// countByStepping false: "select count(*) from (statement)", the way the data
-// layer counts. true: the statement itself, stepped to its end.
-bool runBare(const BoundCondition& clause, BareResult& out, bool countByStepping = false) {
-    const QString statement = QStringLiteral("select * from ") + kTable + clause.text;
+struct BareRun {
+    long long total = -1;
+    Page page;
+    double ms = 0;
+};
 
-    auto start = std::chrono::steady_clock::now();
+bool runBare(sqlite3* db, const BoundCondition& clause, int offset, BareRun& out) {
+    const QString statement = QStringLiteral("select * from ") + kTable + clause.text;
+    const auto start = std::chrono::steady_clock::now();
     {
         Statement count;
-        const QString sql = countByStepping ? statement : QStringLiteral("select count(*) from (") + statement + ")";
-        if (!prepareBound(sql, clause.values, count)) return false;
-        if (countByStepping) {
-            long long n = 0;
-            int rc;
-            while ((rc = sqlite3_step(count.stmt)) == SQLITE_ROW) ++n;
-            if (rc != SQLITE_DONE) return false;
-            out.total = n;
-        } else {
-            if (sqlite3_step(count.stmt) != SQLITE_ROW) return false;
-            out.total = sqlite3_column_int64(count.stmt, 0);
-        }
+        if (!prepareBound(db, QStringLiteral("select count(*) from (") + statement + ")", clause.values, count) ||
+            sqlite3_step(count.stmt) != SQLITE_ROW)
+            return false;
+        out.total = sqlite3_column_int64(count.stmt, 0);
     }
-    out.countSeconds = secondsSince(start);
-
-    start = std::chrono::steady_clock::now();
     QVariantList values = clause.values;
-    values << 0 << kPageSize;
-    Statement page;
-    Statement lookup;
-    if (!prepareBound(statement + QStringLiteral(" limit ?,?"), values, page)) return false;
-    if (!prepareBound(QStringLiteral("select ID,MC from klb where  ID = ?"), {}, lookup)) return false;
+    values << offset << kPageSize;
+    Statement page, lookup;
+    if (!prepareBound(db, statement + QStringLiteral(" limit ?,?"), values, page)) return false;
+    if (!prepareBound(db, QStringLiteral("select ID,MC from klb where  ID = ?"), {}, lookup)) return false;
 
-    // Result columns by name, resolved once.
+    // The result columns behind the grid columns, resolved once.
     const QStringList fields = gridFields();
     std::vector<int> index;
-    int kid = -1;
     for (const QString& field : fields) {
         const QByteArray name = field.toUtf8();
         int found = -1;
         for (int c = 0; c < sqlite3_column_count(page.stmt); ++c)
             if (name == sqlite3_column_name(page.stmt, c)) found = c;
         index.push_back(found);
-        if (field == QLatin1String("KID")) kid = int(index.size()) - 1;
     }
-
-    out.rows.clear();
+    out.page.clear();
     int rc;
     while ((rc = sqlite3_step(page.stmt)) == SQLITE_ROW) {
         std::vector<std::string> cells;
-        cells.reserve(index.size());
         for (std::size_t j = 0; j < index.size(); ++j) {
-            const int c = index[j];
-            if (int(j) != kid) {
-                cells.emplace_back(columnText(page.stmt, c));
+            const std::string value = columnText(page.stmt, index[j]);
+            if (fields[int(j)] != QLatin1String("KID")) {
+                cells.push_back(value);
                 continue;
             }
             sqlite3_reset(lookup.stmt);
-            sqlite3_bind_text(lookup.stmt, 1, columnText(page.stmt, c), -1, SQLITE_TRANSIENT);
-            cells.emplace_back(sqlite3_step(lookup.stmt) == SQLITE_ROW ? columnText(lookup.stmt, 1) : "");
+            sqlite3_bind_text(lookup.stmt, 1, value.data(), int(value.size()), SQLITE_TRANSIENT);
+            cells.push_back(sqlite3_step(lookup.stmt) == SQLITE_ROW ? columnText(lookup.stmt, 1) : std::string());
         }
-        out.rows.push_back(std::move(cells));
+        out.page.push_back(std::move(cells));
     }
     if (rc != SQLITE_DONE) return false;
-    out.pageSeconds = secondsSince(start);
+    out.ms = millisecondsSince(start);
     return true;
-}
-
-// Both roads must show the same page.
-bool samePage(const ProjectResult& a, const BareResult& b) {
-    if (a.total != b.total || a.rows.size() != qsizetype(b.rows.size())) return false;
-    for (qsizetype r = 0; r < a.rows.size(); ++r) {
-        if (a.rows[r].size() != qsizetype(b.rows[r].size())) return false;
-        for (qsizetype c = 0; c < a.rows[r].size(); ++c)
-            if (a.rows[r][c] != QString::fromStdString(b.rows[r][c])) return false;
-    }
-    return true;
-}
-
-bool checkPrompts(benchmark::State& state) {
-    if (g_prompts.shown == 0) return true;
-    const std::string message = "a message box appeared: " + g_prompts.last.toStdString();
-    state.SkipWithError(message.c_str());
-    return false;
 }
 
 // ---------------------------------------------------------------------------
-// Benchmarks
+// Memory: the growth of the process's peak resident size over a run.
 
-void BM_ProjectCountAndPage(benchmark::State& state) {
-    ProjectResult result;
-    for (auto _ : state) {
-        if (!runProject(rareClause(), result)) {
-            state.SkipWithError("the data layer failed");
-            return;
-        }
-    }
-    state.counters["hits"] = double(result.total);
-    state.counters["rows"] = double(result.rows.size());
-    checkPrompts(state);
-}
-
-void BM_BareCountAndPage(benchmark::State& state) {
-    const bool stepping = state.range(0) != 0;
-    BareResult result;
-    for (auto _ : state) {
-        if (!runBare(rareClause(), result, stepping)) {
-            state.SkipWithError(sqlite3_errmsg(g_bare));
-            return;
-        }
-    }
-    state.counters["hits"] = double(result.total);
-    state.counters["rows"] = double(result.rows.size());
-}
-
-// Both roads in the same iteration, in rotating order, so that both see the
-// same machine state: the data layer, the bare statements with the count the
-// data layer uses (count(*) over the statement), and the bare statements with
-// the statement itself stepped to its end. The iteration time is the data
-// layer's; "ratio" is data layer over the first bare road, "ratio_stepping"
-// over the second.
-void BM_ProjectOverBare(benchmark::State& state) {
-    ProjectResult a;
-    BareResult b, c;
-    double countA = 0, pageA = 0, countB = 0, pageB = 0, countC = 0, pageC = 0;
-    int turn = 0;
-    for (auto _ : state) {
-        bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) {
-            switch ((turn + k) % 3) {
-            case 0: ok = runProject(rareClause(), a); break;
-            case 1: ok = runBare(rareClause(), b, false); break;
-            default: ok = runBare(rareClause(), c, true); break;
-            }
-        }
-        ++turn;
-        if (!ok || !samePage(a, b) || !samePage(a, c)) {
-            state.SkipWithError(ok ? "the roads gave different pages" : "a statement failed");
-            return;
-        }
-        countA += a.countSeconds;
-        pageA += a.pageSeconds;
-        countB += b.countSeconds;
-        pageB += b.pageSeconds;
-        countC += c.countSeconds;
-        pageC += c.pageSeconds;
-        state.SetIterationTime(a.countSeconds + a.pageSeconds);
-    }
-    const double n = double(state.iterations());
-    state.counters["hits"] = double(a.total);
-    state.counters["project_count_ms"] = countA / n * 1e3;
-    state.counters["project_page_ms"] = pageA / n * 1e3;
-    state.counters["bare_count_ms"] = countB / n * 1e3;
-    state.counters["bare_page_ms"] = pageB / n * 1e3;
-    state.counters["bare_stepping_count_ms"] = countC / n * 1e3;
-    state.counters["ratio"] = (countA + pageA) / (countB + pageB);
-    state.counters["ratio_stepping"] = (countA + pageA) / (countC + pageC);
-    state.counters["page_ratio"] = pageA / pageB;
-    checkPrompts(state);
-}
-
-// Process memory figures from /proc/self/status, in bytes.
 struct ProcessMemory {
     double rss = 0;
     double hwm = 0;
@@ -323,83 +216,163 @@ ProcessMemory readProcessMemory() {
     return m;
 }
 
-// Resets the peak resident size to the current one; false where the system
-// does not allow it (then the peak growth below is only a lower bound).
-bool resetPeakResidentSize() {
+// Sets the peak back to the current size (where the system allows it).
+void resetPeakResidentSize() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
-    clear.flush();
-    return bool(clear);
 }
 
-// The memory that one count takes: the growth of SQLite's allocation peak and
-// of the process's peak resident size while the count runs.
-void BM_CountMemory(benchmark::State& state) {
-    const BoundCondition& clause = state.range(0) == 0 ? rareClause() : commonClause();
-    double sqlitePeak = 0, residentPeak = 0, residentAfter = 0;
-    qint64 hits = -1;
-    bool reset = true;
-    for (auto _ : state) {
-        sqlite3_memory_highwater(1);
-        const double sqliteBefore = double(sqlite3_memory_used());
-        reset = resetPeakResidentSize() && reset;
-        const ProcessMemory before = readProcessMemory();
+// ---------------------------------------------------------------------------
 
-        const std::optional<qint64> total = countResultRows(g_db, kTable, clause);
-
-        const ProcessMemory after = readProcessMemory();
-        const double sqliteHigh = double(sqlite3_memory_highwater(0));
-        if (!total) {
-            state.SkipWithError("the count failed");
-            return;
-        }
-        hits = *total;
-        sqlitePeak = std::max(sqlitePeak, sqliteHigh - sqliteBefore);
-        residentPeak = std::max(residentPeak, after.hwm - before.rss);
-        residentAfter = std::max(residentAfter, after.rss - before.rss);
+struct Failures {
+    int count = 0;
+    void operator()(const std::string& caseName, const std::string& what) {
+        ++count;
+        std::fprintf(stderr, "FAIL %s: %s\n", caseName.c_str(), what.c_str());
     }
-    state.counters["hits"] = double(hits);
-    state.counters["sqlite_peak_growth_MiB"] = sqlitePeak / kMiB;
-    state.counters["peak_rss_growth_MiB"] = residentPeak / kMiB;
-    state.counters["rss_growth_MiB"] = residentAfter / kMiB;
-    state.counters["peak_reset"] = reset ? 1 : 0;
-    checkPrompts(state);
+};
+
+// The first differing cell of two pages, or "" when they are the same.
+std::string pageDifference(const Page& a, const Page& b) {
+    if (a.size() != b.size()) return std::to_string(a.size()) + " rows against " + std::to_string(b.size());
+    for (std::size_t r = 0; r < a.size(); ++r) {
+        if (a[r].size() != b[r].size()) return "row " + std::to_string(r + 1) + ": different cell counts";
+        for (std::size_t c = 0; c < a[r].size(); ++c)
+            if (a[r][c] != b[r][c])
+                return "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": \"" + a[r][c] +
+                       "\" against \"" + b[r][c] + "\"";
+    }
+    return std::string();
 }
 
-BENCHMARK(BM_CountMemory)->ArgName("all")->Arg(1)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ProjectCountAndPage)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_BareCountAndPage)->ArgName("stepping")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
-BENCHMARK(BM_ProjectOverBare)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+int runOne(const std::string& path, bench::Distribution distribution, int records, int runs, CountingPrompts& prompts,
+           Failures& fail) {
+    if (!bench::ensureSearchDatabase(path, distribution, records)) {
+        fail(path, "the database could not be made");
+        return 1;
+    }
+    Database db;
+    if (!db.open(QString::fromStdString(path), false)) {
+        fail(path, "cannot open: " + db.lastError().toStdString());
+        return 1;
+    }
+    sqlite3* bare = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        fail(path, "cannot open it bare");
+        return 1;
+    }
+    Grid grid;
+    const QStringList fields = gridFields();
+    QStringList captions = fields;
+    setUpGridColumns(nullptr, &grid, 22, 1, QList<int>(fields.size(), 60), captions, false);
+
+    const std::string prefix = distribution == bench::Distribution::OneLibrary ? "onelib_" : "tenlib_";
+    for (const bench::Term& term : bench::terms()) {
+        const std::string name = prefix + term.name;
+        const long long planted = bench::plantedHits(path, bench::kSearchedLibrary, term);
+        const BoundCondition ascending = buildSearchCondition(searchColumns(), QString::fromUtf8(term.text), false,
+                                                              bench::kSearchedLibrary, false);
+        const BoundCondition descending = buildSearchCondition(searchColumns(), QString::fromUtf8(term.text), false,
+                                                               bench::kSearchedLibrary, true);
+        std::vector<double> projectMs, bareMs;
+        double peakGrowth = 0;
+        ProjectRun project;
+        BareRun reference;
+        bool ok = true;
+        for (int run = 0; run < runs && ok; ++run) {
+            // Alternate which road goes first, so both see the same machine.
+            for (int turn = 0; turn < 2 && ok; ++turn) {
+                if ((run + turn) % 2 == 0) {
+                    resetPeakResidentSize();
+                    const ProcessMemory before = readProcessMemory();
+                    ok = runProject(db, grid, ascending, 0, project);
+                    const ProcessMemory after = readProcessMemory();
+                    peakGrowth = std::max(peakGrowth, after.hwm - before.rss);
+                    projectMs.push_back(project.ms);
+                } else {
+                    ok = runBare(bare, ascending, 0, reference);
+                    bareMs.push_back(reference.ms);
+                }
+            }
+        }
+        if (!ok) fail(name, "a statement failed: " + std::string(sqlite3_errmsg(bare)));
+
+        // The checks.
+        const long long expectedRows = std::min<long long>(planted, kPageSize);
+        if (ok && planted < 0) fail(name, "the database does not say how many records hold the term");
+        if (ok && project.total != planted)
+            fail(name, "program count " + std::to_string(project.total) + ", planted " + std::to_string(planted));
+        if (ok && reference.total != planted)
+            fail(name, "bare count " + std::to_string(reference.total) + ", planted " + std::to_string(planted));
+        if (ok && (long long)(project.page.size()) != expectedRows)
+            fail(name, "program page has " + std::to_string(project.page.size()) + " rows, expected " +
+                           std::to_string(expectedRows));
+        if (ok) {
+            const std::string difference = pageDifference(project.page, reference.page);
+            if (!difference.empty()) fail(name, "first pages differ: " + difference);
+        }
+        // The second page and the descending first page, untimed.
+        for (const auto& [clause, offset, what] :
+             {std::tuple{&ascending, kPageSize, "second pages"}, std::tuple{&descending, 0, "descending pages"}}) {
+            ProjectRun p;
+            BareRun b;
+            if (!runProject(db, grid, *clause, offset, p) || !runBare(bare, *clause, offset, b)) {
+                fail(name, std::string(what) + ": a statement failed");
+                continue;
+            }
+            const std::string difference = pageDifference(p.page, b.page);
+            if (p.total != b.total || !difference.empty())
+                fail(name, std::string(what) + " differ: " + (difference.empty() ? "count" : difference));
+        }
+        if (prompts.shown) {
+            fail(name, "a message box appeared: " + prompts.last.toStdString());
+            prompts.shown = 0;
+        }
+
+        const double p = median(projectMs), b = median(bareMs);
+        std::printf("case=%s records=%d hits=%lld project_ms=%.1f bare_ms=%.1f ratio=%.3f peak_rss_growth_mb=%.1f\n",
+                    name.c_str(), records, project.total, p, b, b > 0 ? p / b : 0.0, peakGrowth / (1024.0 * 1024.0));
+        std::fflush(stdout);
+    }
+    sqlite3_close_v2(bare);
+    db.close();
+    return 0;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-    g_path = std::string(QM_BENCH_DIR) + "/search-1m.kdb";
-    if (!bench::ensureSearchDatabase(g_path)) return 1;
-    std::fprintf(stderr, "Database: %s\n", g_path.c_str());
-
-    dialog::install(&g_prompts);
-    if (!g_db.open(QString::fromStdString(g_path), false)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", g_path.c_str(), g_db.lastError().toStdString().c_str());
-        return 1;
+    bool quick = false;
+    int runs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quick") == 0) {
+            quick = true;
+        } else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) {
+            g_scan.workers = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            runs = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: %s [--quick] [--runs N] [--workers N]\n", argv[0]);
+            return 2;
+        }
     }
-    if (sqlite3_open_v2(g_path.c_str(), &g_bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "cannot open %s\n", g_path.c_str());
-        return 1;
-    }
+    const int records = quick ? 100'000 : 1'000'000;
+    // As the program does before it opens its database.
+    configureSqlite();
+    if (runs <= 0) runs = quick ? 1 : 5;
 
-    // One bare count first, so that every measurement reads a warm file.
-    BareResult warm;
-    runBare(commonClause(), warm);
+    // The grid is a widget: a headless application is enough.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
 
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
+    CountingPrompts prompts;
+    dialog::install(&prompts);
+    Failures fail;
+    const std::string folder = QM_BENCH_DIR;
+    const std::string size = quick ? "100k" : "1m";
+    runOne(folder + "/search-onelib-" + size + ".kdb", bench::Distribution::OneLibrary, records, runs, prompts, fail);
+    runOne(folder + "/search-tenlib-" + size + ".kdb", bench::Distribution::TenLibraries, records, runs, prompts, fail);
     dialog::install(nullptr);
-    g_db.close();
-    sqlite3_close_v2(g_bare);
-    return g_prompts.shown == 0 ? 0 : 1;
+    if (fail.count) std::fprintf(stderr, "%d check(s) failed\n", fail.count);
+    return fail.count ? 1 : 0;
 }

@@ -9,16 +9,18 @@
 #include <filesystem>
 #include <random>
 
+#include "schema/schema_sql.h"
+
 namespace bench {
 
 namespace {
 
 // Bumped whenever the generated contents change, so that an older cached file
-// is made again.
-constexpr int kFormat = 2;
+// is made again (a changed schema does that too).
+constexpr int kFormat = 3;
 
 const std::vector<std::string> kBrands = {
-    "长虹", "康佳", "海信", "创维", "TCL", "海尔", "厦华", "熊猫", "金星", "牡丹", "乐华",
+    "长城", "康佳", "海信", "创维", "TCL", "海尔", "厦华", "熊猫", "金星", "牡丹", "乐华",
     "高路华", "福日", "黄河", "索尼", "松下", "东芝", "夏普", "日立", "飞利浦", "三星", "先锋"};
 
 const std::vector<std::string> kCategories = {"彩色电视机", "液晶电视机", "等离子电视机", "背投电视机",
@@ -101,57 +103,87 @@ struct Connection {
     bool exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-        std::fprintf(stderr, "bench database: %s\n  in: %s\n", error ? error : "?", sql);
+        std::fprintf(stderr, "bench database: %s\n  in: %.200s\n", error ? error : "?", sql);
         sqlite3_free(error);
         return false;
     }
 };
 
-// True when path holds a complete database of this format.
-bool isComplete(const std::string& path) {
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+// A well-mixed 64-bit hash, so that which records hold a term does not
+// follow their library or their place in the table.
+std::uint64_t mix(std::uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+bool planted(int id, std::size_t term, int every) {
+    return every <= 1 || mix(std::uint64_t(id) * 131 + term) % std::uint64_t(every) == 0;
+}
+
+int libraryOf(int id, Distribution distribution) {
+    // Ten libraries, 2 to 11, taking turns, so that each holds a tenth of
+    // the records spread over the whole table.
+    return distribution == Distribution::OneLibrary ? kSearchedLibrary : 2 + id % 10;
+}
+
+std::string describe(Distribution distribution, int records) {
+    return std::string(distribution == Distribution::OneLibrary ? "one" : "ten") + " " + std::to_string(records) +
+           " " + std::to_string(kFormat) + " " + kSchemaSql;
+}
+
+// True when path holds a complete database of this form.
+bool isComplete(const std::string& path, const std::string& form) {
     if (!std::filesystem::exists(path)) return false;
     Connection c;
     if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(c.db, "select format, records from bench_info", -1, &stmt, nullptr) != SQLITE_OK)
-        return false;
-    const bool ok = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == kFormat &&
-                    sqlite3_column_int(stmt, 1) == kRecordCount;
-    sqlite3_finalize(stmt);
-    return ok;
+    Statement s;
+    if (sqlite3_prepare_v2(c.db, "select form from bench_form", -1, &s.stmt, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_step(s.stmt) != SQLITE_ROW) return false;
+    const unsigned char* text = sqlite3_column_text(s.stmt, 0);
+    return text && form == reinterpret_cast<const char*>(text);
 }
 
-bool generate(const std::string& path) {
+bool generate(const std::string& path, Distribution distribution, int records) {
     std::filesystem::remove(path);
     Connection c;
     if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "bench database: cannot create %s\n", path.c_str());
         return false;
     }
-    if (!c.exec("pragma journal_mode = off; pragma synchronous = off") ||
-        !c.exec("create table klb (ID INTEGER PRIMARY KEY, MC text, KMC text, XT text, PX integer)") ||
-        !c.exec("insert into klb values (1, '总览', '-1', '1', 1), (2, '维修资料', '', '1', 2),"
-                " (3, '集成电路', '', '1', 3), (4, '总线调整', '', '1', 4), (5, '彩电维修', '', '1', 5),"
-                " (6, '液晶屏参数', '', '1', 6)") ||
-        !c.exec("create table qvsj_yh (ID INTEGER PRIMARY KEY, KID text, SC text, XH text, PP text,"
-                " LB text, YJ text, WJM text, BZ text, JX text, GZXX text, GZYY text, WXFF text)") ||
-        !c.exec("begin"))
+    if (!c.exec("pragma journal_mode = off; pragma synchronous = off") || !c.exec(kSchemaSql) || !c.exec("begin") ||
+        !c.exec("insert into klb (ID, MC, KMC, XT, PX) values (1, '资料总览', '-1', '1', 1)"))
         return false;
+    for (int k = 2; k <= 11; ++k) {
+        const std::string sql = "insert into klb (ID, MC, KMC, XT, PX) values (" + std::to_string(k) + ", '库" +
+                                std::to_string(k) + "', '0', '1', " + std::to_string(k) + ")";
+        if (!c.exec(sql.c_str())) return false;
+    }
 
-    sqlite3_stmt* insert = nullptr;
+    Statement insert;
     if (sqlite3_prepare_v2(c.db,
-                           "insert into qvsj_yh (ID, KID, SC, XH, PP, LB, YJ, WJM, BZ, JX, GZXX, GZYY, WXFF)"
+                           "insert into qvsj_yh (ID, KID, SC, XH, PP, LB, YJ, WJM, BZ, JX, GZXX, GZFX, WXFF)"
                            " values (?, ?, '', ?, ?, ?, '', '', ?, ?, ?, ?, ?)",
-                           -1, &insert, nullptr) != SQLITE_OK) {
+                           -1, &insert.stmt, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "bench database: %s\n", sqlite3_errmsg(c.db));
         return false;
     }
 
+    const std::vector<Term>& list = terms();
+    // counts[library][term]
+    std::vector<std::vector<long long>> counts(12, std::vector<long long>(list.size(), 0));
     TextMaker make(20240517);
     // Bound positions of the searched columns, in searchedColumns() order.
     const std::array<int, 8> position = {3, 4, 5, 7, 8, 9, 10, 6};
     std::array<std::string, 8> cells;
-    for (int id = 1; id <= kRecordCount; ++id) {
+    const std::string comma = "，";
+    for (int id = 1; id <= records; ++id) {
         cells[0] = make.model();
         cells[1] = make.pick(kBrands);
         cells[2] = make.pick(kCategories);
@@ -160,53 +192,98 @@ bool generate(const std::string& path) {
         cells[5] = make.sentence(kCauses, 1, 3);
         cells[6] = make.sentence(kRepairs, 2, 5);
         cells[7] = make.sentence(kRemarks, 1, 2);
-        if (id % 100 == 37) {
+        const int library = libraryOf(id, distribution);
+        for (std::size_t t = 0; t < list.size(); ++t) {
+            const std::string word = list[t].text;
+            if (!planted(id, t, list[t].every)) continue;
+            ++counts[std::size_t(library)][t];
+            if (word.empty()) continue;
             // Inside a sentence after its first phrase; at the start or the
             // end of a one-phrase text.
             std::string& cell = cells[make.below(cells.size())];
-            const std::string comma = "，";
             const std::size_t at = cell.find(comma);
-            if (at != std::string::npos) cell.insert(at + comma.size(), kRareWord + comma);
-            else cell = make.below(2) ? cell + kRareWord : kRareWord + cell;
+            if (at != std::string::npos) cell.insert(at + comma.size(), word + comma);
+            else cell = make.below(2) ? cell + word : word + cell;
         }
-        sqlite3_bind_int(insert, 1, id);
-        sqlite3_bind_text(insert, 2, kLibraryId, -1, SQLITE_STATIC);
+        const std::string kid = std::to_string(library);
+        sqlite3_bind_int(insert.stmt, 1, id);
+        sqlite3_bind_text(insert.stmt, 2, kid.data(), int(kid.size()), SQLITE_TRANSIENT);
         for (std::size_t k = 0; k < cells.size(); ++k)
-            sqlite3_bind_text(insert, position[k], cells[k].data(), static_cast<int>(cells[k].size()),
-                              SQLITE_TRANSIENT);
-        if (sqlite3_step(insert) != SQLITE_DONE) {
+            sqlite3_bind_text(insert.stmt, position[k], cells[k].data(), int(cells[k].size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(insert.stmt) != SQLITE_DONE) {
             std::fprintf(stderr, "bench database: %s\n", sqlite3_errmsg(c.db));
-            sqlite3_finalize(insert);
             return false;
         }
-        sqlite3_reset(insert);
+        sqlite3_reset(insert.stmt);
     }
-    sqlite3_finalize(insert);
 
-    const std::string info = "create table bench_info (format integer, records integer);"
-                             "insert into bench_info values (" +
-                             std::to_string(kFormat) + ", " + std::to_string(kRecordCount) + ")";
-    return c.exec(info.c_str()) && c.exec("commit");
+    if (!c.exec("create table bench_planted (KID integer, term text, hits integer)")) return false;
+    Statement put;
+    if (sqlite3_prepare_v2(c.db, "insert into bench_planted values (?, ?, ?)", -1, &put.stmt, nullptr) != SQLITE_OK)
+        return false;
+    for (int library = 1; library <= 11; ++library) {
+        for (std::size_t t = 0; t < list.size(); ++t) {
+            sqlite3_bind_int(put.stmt, 1, library);
+            sqlite3_bind_text(put.stmt, 2, list[t].text, -1, SQLITE_STATIC);
+            sqlite3_bind_int64(put.stmt, 3, counts[std::size_t(library)][t]);
+            if (sqlite3_step(put.stmt) != SQLITE_DONE) return false;
+            sqlite3_reset(put.stmt);
+        }
+    }
+    Statement form;
+    const std::string text = describe(distribution, records);
+    if (!c.exec("create table bench_form (form text)") ||
+        sqlite3_prepare_v2(c.db, "insert into bench_form values (?)", -1, &form.stmt, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_bind_text(form.stmt, 1, text.data(), int(text.size()), SQLITE_STATIC);
+    if (sqlite3_step(form.stmt) != SQLITE_DONE) return false;
+    return c.exec("commit");
 }
 
 }  // namespace
 
+const std::vector<Term>& terms() {
+    // None of these words, nor any two of them side by side, occurs in the
+    // generated texts, so a term matches exactly the records it was planted in.
+    static const std::vector<Term> list = {
+        {"2char_0.01pct", "铱星", 10000}, {"2char_1pct", "长虹", 100}, {"2char_50pct", "进口", 2},
+        {"3char_0.01pct", "聚丙烯", 10000}, {"3char_1pct", "钽电容", 100}, {"3char_50pct", "贴片式", 2},
+        {"empty_100pct", "", 1},
+    };
+    return list;
+}
+
 const std::vector<std::string>& searchedColumns() {
-    static const std::vector<std::string> columns = {"XH", "PP", "LB", "JX", "GZXX", "GZYY", "WXFF", "BZ"};
+    static const std::vector<std::string> columns = {"XH", "PP", "LB", "JX", "GZXX", "GZFX", "WXFF", "BZ"};
     return columns;
 }
 
-bool ensureSearchDatabase(const std::string& path) {
-    if (isComplete(path)) return true;
+bool ensureSearchDatabase(const std::string& path, Distribution distribution, int records) {
+    const std::string form = describe(distribution, records);
+    if (isComplete(path, form)) return true;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     const std::string partial = path + ".part";
-    std::fprintf(stderr, "Generating %d records into %s ...\n", kRecordCount, path.c_str());
-    if (!generate(partial) || !isComplete(partial)) {
+    std::fprintf(stderr, "Generating %d records into %s ...\n", records, path.c_str());
+    if (!generate(partial, distribution, records) || !isComplete(partial, form)) {
         std::filesystem::remove(partial);
         return false;
     }
     std::filesystem::rename(partial, path);
     return true;
+}
+
+long long plantedHits(const std::string& path, int library, const Term& term) {
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return -1;
+    Statement s;
+    // The overview library holds every record.
+    const char* sql = library <= 1 ? "select sum(hits) from bench_planted where term = ?"
+                                   : "select hits from bench_planted where term = ? and KID = ?";
+    if (sqlite3_prepare_v2(c.db, sql, -1, &s.stmt, nullptr) != SQLITE_OK) return -1;
+    sqlite3_bind_text(s.stmt, 1, term.text, -1, SQLITE_STATIC);
+    if (library > 1) sqlite3_bind_int(s.stmt, 2, library);
+    if (sqlite3_step(s.stmt) != SQLITE_ROW) return -1;
+    return sqlite3_column_int64(s.stmt, 0);
 }
 
 }  // namespace bench

@@ -1,29 +1,42 @@
 #pragma once
-// The benchmark's database: a few libraries in klb and 1,000,000 records of
-// one library in qvsj_yh, each with eight searched text columns of repair
-// notes. A rare word is planted in exactly one record out of a hundred, in one
-// of the eight columns, and every record's category holds a common word.
+// The benchmark's databases, made from the program's own schema (tables,
+// indexes and the statistics the delivered file carries): user records with
+// eight searched text columns of repair notes, in one of two distributions:
+// every record in one library, or the records spread evenly over ten
+// libraries. Search terms are planted at known rates, and the number planted
+// in each library is stored beside the records, so that a search's count can
+// be checked against it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-inline constexpr int kRecordCount = 1'000'000;
-// Every record belongs to this library.
-inline constexpr const char* kLibraryId = "5";
-// Planted in the records whose ID leaves 37 when divided by 100.
-inline constexpr const char* kRareWord = "钽电容";
-inline constexpr int kRareHits = kRecordCount / 100;
-// Part of every record's category, so it matches every record.
-inline constexpr const char* kCommonWord = "电视机";
+enum class Distribution { OneLibrary, TenLibraries };
 
-// The eight searched columns, in grid order.
+// The library every search of the benchmark runs in.
+inline constexpr int kSearchedLibrary = 5;
+
+struct Term {
+    const char* name;  // the case name's part: "2char_1pct"
+    const char* text;  // the search text; "" matches every record
+    int every;         // planted in about one record out of `every`; 1: all
+};
+
+// The terms, each planted at its own rate; the empty text lists everything.
+const std::vector<Term>& terms();
+
+// The eight searched columns of the record table, in grid order.
 const std::vector<std::string>& searchedColumns();
 
-// Makes the database at path unless a complete one is already there. The
-// file is written beside path first and moved into place when it is whole,
-// so an interrupted run leaves no half-made database behind. Returns false
-// (with a message on stderr) when it cannot be made.
-bool ensureSearchDatabase(const std::string& path);
+// Makes the database at path unless a complete one of this form (same
+// schema, distribution and record count) is already there. Written beside
+// path and moved into place when whole. false (with a message on stderr)
+// when it cannot be made.
+bool ensureSearchDatabase(const std::string& path, Distribution distribution, int records);
+
+// How many live records of library the term was planted in (every record of
+// the library for the empty text); -1 when the database does not say.
+long long plantedHits(const std::string& path, int library, const Term& term);
 
 }  // namespace bench

@@ -111,7 +111,17 @@ QString fromGbk(const QByteArray& bytes) {
     return out;
 }
 
-int gbkLength(const QString& value) { return int(encode(value, nullptr).size()); }
+int gbkLength(const QString& value) {
+    // ASCII takes one byte a character in GBK: no converter needed.
+    bool ascii = true;
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    return ascii ? int(value.size()) : int(encode(value, nullptr).size());
+}
 
 QString gbkLeft(const QString& value, int bytes) {
     if (bytes <= 0 || value.isEmpty()) return {};

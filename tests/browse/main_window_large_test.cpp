@@ -1,0 +1,87 @@
+// The main window on a library large enough to be counted by the split scan:
+// the hit label and the page are those of the one statement.
+#include <QGuiApplication>
+#include <QTimer>
+
+#include "main_window_fixture.h"
+#include "platform/app_services.h"
+#include "platform/text.h"
+
+namespace browse_test {
+namespace {
+
+using MainWindowLargeTest = MainWindowTest;
+
+TEST_F(MainWindowLargeTest, CountsAndPagesALargeLibraryExactly) {
+    // 85,000 records: library 3 every 17th, deleted every 50th, "长虹" in
+    // about one record out of a hundred, some models missing.
+    exec("insert into qvsj_yh (ID, KID, SC, XH, PP) "
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 85000) "
+         "select i, case when i % 17 = 0 then '3' else '5' end, case when i % 50 = 0 then '1' else '' end, "
+         "case when i % 13 = 0 then null else 'M' || i end, "
+         "case when i % 100 = 7 then '长虹' || i else 'P' || i end from n");
+    const QString live = QStringLiteral("from qvsj_yh where (XH like '%1' or PP like '%1') and SC <> '1' and KID = '5'");
+    auto expectPage = [&](const QString& pattern, const char* order) {
+        const QString where = live.arg(pattern);
+        const QString count = readBack("select count(*) " + where);
+        const QString first = readBack("select ID " + where + " order by ID " + order + " limit 1");
+        const QString last = readBack("select ID " + where + " order by ID " + order + " limit 199, 1");
+        EXPECT_EQ(window->标签_显示->text(),
+                  QStringLiteral("搜索到：%1条  1/%2 页").arg(count).arg((count.toInt() + 199) / 200));
+        ASSERT_EQ(window->高级表格1->rowCount(), 1 + std::min(200, count.toInt()));
+        EXPECT_EQ(window->高级表格1->cellText(1, 0), first);
+        if (count.toInt() >= 200) {
+            EXPECT_EQ(window->高级表格1->cellText(200, 0), last);
+        }
+    };
+
+    openWindow();
+    selectLibrary(5);
+    expectPage("%%", "");
+    window->编辑框_搜索->setText(QStringLiteral("长虹"));
+    window->runSearch();
+    expectPage("%长虹%", "");
+
+    writeIni("其它", "排序(倒序)", "真");
+    window->runSearch();
+    expectPage("%长虹%", "desc");
+    window->showNextPage();
+    const QString where = live.arg("%长虹%");
+    EXPECT_EQ(window->高级表格1->cellText(1, 0), readBack("select ID " + where + " order by ID desc limit 200, 1"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// While the threads count, the window's timers and paint events run and the
+// busy cursor shows; the grid is filled only when the count is done.
+TEST_F(MainWindowLargeTest, TheWindowStaysAliveWithTheBusyCursorWhileItCounts) {
+    exec("insert into qvsj_yh (ID, KID, SC, XH, PP) "
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 120000) "
+         "select i, '5', '', 'M' || i, 'P' || i from n");
+    openWindow();
+    selectLibrary(5);
+    int ticksWhileBusy = 0;
+    bool gridEmptyMeanwhile = true;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        if (ui::longWorkDepth() > 0 && cursor && cursor->shape() == Qt::WaitCursor) {
+            ++ticksWhileBusy;
+            gridEmptyMeanwhile = gridEmptyMeanwhile && window->高级表格1->rowCount() == 1;
+        }
+    });
+    ticker.start();
+    window->编辑框_搜索->setText(QStringLiteral("M1"));
+    window->runSearch();
+    ticker.stop();
+    EXPECT_GT(ticksWhileBusy, 0);
+    EXPECT_TRUE(gridEmptyMeanwhile);
+    EXPECT_EQ(ui::longWorkDepth(), 0);
+    EXPECT_EQ(window->标签_显示->text(),
+              QStringLiteral("搜索到：%1条  1/%2 页")
+                  .arg(readBack("select count(*) from qvsj_yh where XH like '%M1%' or PP like '%M1%'"))
+                  .arg(readBack("select (count(*) + 199) / 200 from qvsj_yh where XH like '%M1%' or PP like '%M1%'")));
+}
+
+}  // namespace
+}  // namespace browse_test
