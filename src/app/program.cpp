@@ -47,7 +47,9 @@ bool anyWindowLoaded() {
 }
 
 // Stops the message loop once no window of the program is left: every time a
-// top-level window hides or closes, a check runs after the current event.
+// top-level window hides, closes or is deleted, a check runs after the
+// current event. The deletion counts because the windows a window owns go
+// with it without hiding or closing on their own.
 class LastWindowWatch : public QObject {
 public:
     void scheduleCheck() {
@@ -62,7 +64,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Hide || type == QEvent::Close) {
+        if (type == QEvent::Hide || type == QEvent::Close || type == QEvent::DeferredDelete) {
             if (auto* w = qobject_cast<Window*>(watched); w && w->isWindow()) scheduleCheck();
         }
         return QObject::eventFilter(watched, event);

@@ -144,7 +144,8 @@ void ColumnLayoutWindow::toggleColumnShown() {
     if (!hasCurrentDataRow()) return;
     const int r = 高级表格1->currentRow();
     const bool shown = 高级表格1->cellText(r, kShownColumn) == kTick;
-    高级表格1->setCell(r, kShownColumn, grid::Text, shown ? QString() : kTick);
+    // The cell keeps its kind (the 显示 column is centred).
+    高级表格1->setCell(r, kShownColumn, 高级表格1->cellKind(r, kShownColumn), shown ? QString() : kTick);
 }
 
 void ColumnLayoutWindow::editCell(int column) {

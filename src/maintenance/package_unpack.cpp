@@ -84,7 +84,11 @@ QString safeEntryPath(const QString& name) {
 }
 
 qint64 unpackSizeLimit(const QString& archive, const QString& folder) {
-    const qint64 byPackage = QFileInfo(archive).size() * 10;
+    // Bitmaps of circuit drawings, mostly white paper, compress by 40 to
+    // over 100 to one; runs of one byte, which only a crafted archive
+    // carries in bulk, by about a thousand to one.
+    constexpr qint64 kLargestRatio = 200;
+    const qint64 byPackage = QFileInfo(archive).size() * kLargestRatio;
     const QStorageInfo storage(existingAncestor(folder));
     const qint64 free = storage.isValid() ? storage.bytesAvailable() : byPackage;
     return qMin(byPackage, free);

@@ -17,8 +17,8 @@ struct UnpackResult {
     QStringList files;  // relative paths written, "/" separated
 };
 
-// The largest total the package may unpack to: ten times its own size, and
-// no more than the free space where the folder is made.
+// The largest total the package may unpack to: two hundred times its own
+// size, and no more than the free space where the folder is made.
 qint64 unpackSizeLimit(const QString& archive, const QString& folder);
 
 // Unpacks archive into folder, which is made with its parents. On any

@@ -155,6 +155,20 @@ void browseUpgradePackage(UpgradeWindow* w) {
 }
 
 void runUpgrade(UpgradeWindow* w) {
+    // A second click that arrives while this upgrade lets events run must
+    // not start a second one (and a second updater).
+    if (w->upgradeRunning) return;
+    w->upgradeRunning = true;
+    const QPointer<UpgradeWindow> self(w);
+    struct Running {
+        const QPointer<UpgradeWindow>& window;
+        ~Running() {
+            if (window) window->upgradeRunning = false;
+        }
+    } running{self};
+    // The window closed while events ran: the upgrade stops there.
+    auto stillOpen = [&self] { return self && self->isLoaded(); };
+
     const QString r = app::runDirectory();
     // The old flag file, whatever the letter case of its name.
     for (QString old = findFileIgnoringCase(r, QStringLiteral("UpdateMsg.ini")); !old.isEmpty();
@@ -178,6 +192,7 @@ void runUpgrade(UpgradeWindow* w) {
         return;
     }
     app::processEvents();
+    if (!stillOpen()) return;
 
     const QString newUpdater = findFileIgnoringCase(f, kUpdater);
     if (!newUpdater.isEmpty()) {
@@ -200,6 +215,7 @@ void runUpgrade(UpgradeWindow* w) {
     ini::writeValue(QDir(r).filePath(QStringLiteral("updatemsg.ini")), QStringLiteral("升级"),
                     QStringLiteral("sybz"), QStringLiteral("1"));
     app::processEvents();
+    if (!stillOpen()) return;
 
     const QString updater = findFileIgnoringCase(r, kUpdater);
     if (updater.isEmpty() || !shell::startProgram(updater)) return;

@@ -37,6 +37,8 @@ public:
     QPushButton* 按钮2;
     QPushButton* 按钮3;
     dialog::FileDialog 通用对话框1;
+    // True while "立即升级" runs (it lets events run on the way).
+    bool upgradeRunning = false;
 
 protected:
     void onCreated() override;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
 #include <QTranslator>
 
@@ -54,6 +55,10 @@ void prepareBeforeApplication() {
 
 bool installChineseTranslations() {
     if (!QCoreApplication::instance()) return false;
+    // The program speaks Chinese whatever the system's language: Qt's own
+    // texts that come from the locale (the file types a file dialog lists)
+    // follow it too.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     static QTranslator* translator = nullptr;
     if (translator) return true;
     auto* loaded = new QTranslator(QCoreApplication::instance());

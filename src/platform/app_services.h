@@ -18,8 +18,9 @@ QString runPath(const QString& name);
 void prepareBeforeApplication();
 
 // Call once the QApplication exists: Qt's own texts (the standard buttons of
-// message and input boxes) in Chinese, from Qt's translations folder. False
-// when the translation could not be loaded (the texts stay English).
+// message and input boxes) in Chinese, from Qt's translations folder, and
+// the default locale Chinese (China). False when the translation could not be
+// loaded (the texts stay English).
 bool installChineseTranslations();
 
 void processEvents();

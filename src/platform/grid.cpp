@@ -350,9 +350,12 @@ void Grid::addRow() {
 void Grid::exchangeRows(int row, int other) {
     const int column = currentColumn();
     for (int c = 0; c < columnCount(); ++c) {
-        const QString mine = cellText(row, c);
-        setCell(row, c, grid::Text, cellText(other, c));
-        setCell(other, c, grid::Text, mine);
+        // Each cell's content moves with its kind (a centred or a check-box
+        // cell stays one).
+        const int mineKind = cellKind(row, c);
+        const QVariant mine = getCell(row, c);
+        setCell(row, c, cellKind(other, c), getCell(other, c));
+        setCell(other, c, mineKind, mine);
     }
     setCurrentCell(other, std::max(0, column));
 }

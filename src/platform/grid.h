@@ -80,8 +80,9 @@ public:
 
     void addRow();
     void deleteRow(int row);
-    // Exchanges the texts of two data rows, cell by cell, and moves the cursor
-    // to other in the same column (a row moved up or down in a list).
+    // Exchanges two data rows cell by cell, each cell's content with its
+    // kind, and moves the cursor to other in the same column (a row moved up
+    // or down in a list).
     void exchangeRows(int row, int other);
 
     // Ends an edit in progress in a cell, keeping the typed text (before a

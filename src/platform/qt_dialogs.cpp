@@ -116,10 +116,13 @@ public:
                         : QDir(start).filePath(request.fileName);
         }
         const QString filter = qtFileFilter(request.filter);
+        // The type list shows each description as the program words it,
+        // without the patterns repeated behind it.
+        const QFileDialog::Options options = QFileDialog::HideNameFilterDetails;
         const QString chosen =
             request.kind == 1
-                ? QFileDialog::getSaveFileName(activeParent(), request.title, start, filter)
-                : QFileDialog::getOpenFileName(activeParent(), request.title, start, filter);
+                ? QFileDialog::getSaveFileName(activeParent(), request.title, start, filter, nullptr, options)
+                : QFileDialog::getOpenFileName(activeParent(), request.title, start, filter, nullptr, options);
         if (chosen.isEmpty()) return false;
         request.fileName = QDir::toNativeSeparators(chosen);
         return true;

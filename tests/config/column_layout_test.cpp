@@ -207,6 +207,30 @@ TEST_F(ColumnLayoutTest, MovesCarryTheWholeRowAndStopAtTheEnds) {
     EXPECT_EQ(stored(24), "备注|,3,,3,|60|1");
 }
 
+TEST_F(ColumnLayoutTest, TheShownColumnKeepsItsLookAfterTogglesAndMoves) {
+    // Every 显示 cell stays centred (kind 3) whatever was done to its row,
+    // so a tick never jumps to the left of its column.
+    openGridMode();
+    Grid* g = window->高级表格1;
+    g->setCurrentCell(3, 0);
+    window->toggleColumnShown();  // 品牌 ticked
+    g->setCurrentCell(1, 0);
+    window->toggleColumnShown();  // 型号 unticked
+    window->toggleColumnShown();  // and ticked again
+    g->setCurrentCell(4, 0);
+    window->moveColumnUp();
+    g->setCurrentCell(1, 0);
+    window->moveColumnDown();
+    for (int r = 1; r < g->rowCount(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(g->cellKind(r, 2), grid::Kind3);
+        EXPECT_EQ(g->table()->item(r - 1, 2)->textAlignment(), int(Qt::AlignCenter));
+        for (int c : {0, 1, 3, 4}) EXPECT_EQ(g->cellKind(r, c), grid::Text);
+    }
+    EXPECT_EQ(gridRows(), QStringList({"类别|分类|√|70|22", "型号|型号|√|100|20", "备注|备注|√|60|24",
+                                       "品牌|品牌|√|80|23"}));
+}
+
 TEST_F(ColumnLayoutTest, SaveInGridModeAppliesTheTokenRules) {
     openGridMode();
     Grid* g = window->高级表格1;

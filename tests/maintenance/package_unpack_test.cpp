@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "maintenance/package_unpack.h"
@@ -102,13 +105,39 @@ TEST_F(UnpackTest, APackageThatUnpacksPastTheLimitIsRefused) {
     // Well-compressed zeros: a small package, a large unpacked size.
     makePackage(package(), {{"big.bin", QByteArray(4 << 20, '\0')}});
     const qint64 limit = maintenance::unpackSizeLimit(package(), folder());
-    EXPECT_EQ(limit, QFileInfo(package()).size() * 10);
+    EXPECT_EQ(limit, QFileInfo(package()).size() * 200);
     const auto r = unpackPackage(package(), folder(), limit);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.reason.contains(QStringLiteral("过大")));
     EXPECT_EQ(everything(), QStringList{"p.nnz"});
     // The same package within a limit that allows it.
     EXPECT_TRUE(unpackPackage(package(), folder(), 8 << 20).ok);
+}
+
+TEST_F(UnpackTest, ACircuitDrawingBitmapFitsTheLimit) {
+    // A drawing as technicians keep them: a 24-bit bitmap, mostly white
+    // paper with lines and labels, which compresses far better than ten to
+    // one. A package that brings one must still unpack.
+    QImage drawing(1011, 662, QImage::Format_RGB888);
+    drawing.fill(Qt::white);
+    {
+        QPainter p(&drawing);
+        p.setPen(QPen(Qt::black, 2));
+        for (int i = 0; i < 24; ++i) {
+            p.drawLine(40 + 37 * i, 60, 40 + 37 * i, 60 + (i * 53) % 500);
+            p.drawRect(60 + 31 * i, 120 + (i * 71) % 400, 40, 18);
+            p.drawText(64 + 31 * i, 112 + (i * 71) % 400, QStringLiteral("R%1").arg(800 + i));
+        }
+    }
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(drawing.save(&buffer, "BMP"));
+    makePackage(package(), {{"drawings/new_drawing.bmp", bitmap}});
+    ASSERT_GT(bitmap.size(), QFileInfo(package()).size() * 10) << "the drawing compresses as real ones do";
+    const auto r = unpackPackage(package(), folder(), maintenance::unpackSizeLimit(package(), folder()));
+    EXPECT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(r.files, QStringList{"drawings/new_drawing.bmp"});
 }
 
 TEST_F(UnpackTest, NotAZipArchiveIsRefused) {

@@ -284,6 +284,41 @@ TEST_F(UpgradeTest, AnUpdaterThatCannotStartLeavesTheWindowOpen) {
     }
 }
 
+TEST_F(UpgradeTest, ClicksThatArriveWhileTheUpgradeLetsEventsRun) {
+    makePackage(package(), {{"readme.txt", "r"}});
+    writeUpdater("update.exe", "updater");
+    {
+        // A double-click on "立即升级": the second click comes in while the
+        // first upgrade runs and must not start a second one.
+        open();
+        ScriptedPrompts prompts;
+        choose(prompts, package());
+        prompts.allowProgram(true);
+        QMetaObject::invokeMethod(window->按钮2, "click", Qt::QueuedConnection);
+        window->按钮2->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompts.prompts().size(), 2u);  // the file dialog and one start
+        EXPECT_EQ(unpackFolders().size(), 1);
+        ASSERT_TRUE(endedWith.has_value());
+        EXPECT_EQ(*endedWith, 0);
+    }
+    {
+        // "关闭" pressed meanwhile: the window is gone, so nothing is started
+        // and the program goes on.
+        endedWith.reset();
+        QFile::remove(run.file("updatemsg.ini"));
+        open();
+        ScriptedPrompts prompts;
+        choose(prompts, package());
+        QMetaObject::invokeMethod(window->按钮3, "click", Qt::QueuedConnection);
+        window->按钮2->click();
+        EXPECT_EQ(prompts.prompts().size(), 1u);  // the file dialog only
+        EXPECT_FALSE(QFileInfo::exists(run.file("updatemsg.ini")));
+        EXPECT_FALSE(endedWith.has_value());
+        EXPECT_FALSE(window && window->isLoaded());
+    }
+}
+
 TEST_F(UpgradeTest, UnpackFolderAndCaseInsensitiveLookup) {
     EXPECT_EQ(maintenance::unpackFolder(QDateTime(QDate(2009, 8, 19), QTime(7, 5, 3))),
               run.file("TEMP") + "/#updata20090819070503");

@@ -98,6 +98,32 @@ TEST(Grid, HeaderAndDataRowHeights) {
     EXPECT_EQ(g.table()->horizontalHeader()->height(), 22);
 }
 
+TEST(Grid, ExchangedRowsKeepEachCellsKind) {
+    Grid g;
+    g.setColumnCount(3);
+    g.setRowCount(3);
+    g.setCellKind(1, 1, 2, 1, grid::Kind3);
+    g.setColumnKind(2, grid::Check);
+    g.setCell(1, 0, QStringLiteral("型号"));
+    g.setCell(1, 1, grid::Kind3, QStringLiteral("√"));
+    g.setCell(1, 2, grid::Check, true);
+    g.setCell(2, 0, QStringLiteral("品牌"));
+    g.setCurrentCell(1, 1);
+    g.exchangeRows(1, 2);
+    EXPECT_EQ(g.cellText(2, 0), QStringLiteral("型号"));
+    EXPECT_EQ(g.cellText(2, 1), QStringLiteral("√"));
+    EXPECT_EQ(g.getCell(2, 2), QVariant(true));
+    EXPECT_EQ(g.cellText(1, 0), QStringLiteral("品牌"));
+    EXPECT_EQ(g.getCell(1, 2), QVariant(false));
+    for (int r : {1, 2}) {
+        EXPECT_EQ(g.cellKind(r, 0), grid::Text);
+        EXPECT_EQ(g.cellKind(r, 1), grid::Kind3);
+        EXPECT_EQ(g.cellKind(r, 2), grid::Check);
+    }
+    EXPECT_EQ(g.currentRow(), 2);
+    EXPECT_EQ(g.currentColumn(), 1);
+}
+
 TEST(Grid, CheckBoxCellsGiveBooleans) {
     Grid g;
     setUpColumns(g, 1, {"名称", "设置内容", "ID"});

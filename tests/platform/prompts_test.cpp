@@ -2,10 +2,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/app_services.h"
 #include "platform/dialogs.h"
@@ -96,11 +105,12 @@ TEST(FileFilter, PipePairsBecomeQtFilters) {
 namespace {
 
 // A button's text as the user reads it: without the mnemonic marker.
-QString shownText(QAbstractButton* button) {
-    QString text = button ? button->text() : QString();
+QString withoutMnemonic(QString text) {
     text.remove(QRegularExpression(QStringLiteral("\\(&.\\)"))).remove(QLatin1Char('&'));
     return text;
 }
+QString shownText(QAbstractButton* button) { return withoutMnemonic(button ? button->text() : QString()); }
+QString shownText(QLabel* label) { return withoutMnemonic(label ? label->text() : QString()); }
 
 TEST(ChineseTranslations, StandardButtonsOfMessageAndInputBoxesReadChinese) {
     ASSERT_TRUE(app::installChineseTranslations());
@@ -121,6 +131,43 @@ TEST(ChineseTranslations, StandardButtonsOfMessageAndInputBoxesReadChinese) {
     EXPECT_TRUE(captions.contains(QStringLiteral("确定"))) << captions.join(',').toStdString();
     EXPECT_TRUE(captions.contains(QStringLiteral("取消"))) << captions.join(',').toStdString();
     input.hide();
+}
+
+TEST(ChineseTranslations, TheRealFileDialogReadsChineseAndShowsTheFilterOnce) {
+    ASSERT_TRUE(app::installChineseTranslations());
+    // The file types the dialog lists come from the MIME database in the
+    // program's language.
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
+    EXPECT_NE(QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain")).comment(),
+              QStringLiteral("plain text document"));
+
+    QTemporaryDir folder;
+    QStringList seen;
+    bool found = false;
+    // Reads the dialog once it is up, then cancels it.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        found = true;
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+            if (auto* label = box->findChild<QLabel*>(QString::fromLatin1(name))) seen << shownText(label);
+        if (auto* types = box->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            seen << types->currentText().trimmed();
+        if (auto* buttons = box->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+            for (QAbstractButton* b : buttons->buttons()) seen << shownText(b);
+        box->reject();
+    });
+    poll.start(20);
+    dialog::FileDialog request;
+    request.kind = 0;
+    request.filter = QStringLiteral("恢复文件(*.qvk)|*.qvk");
+    request.initialFolder = folder.path();
+    EXPECT_FALSE(dialog::open(request));
+    ASSERT_TRUE(found);
+    for (const char* wanted : {"查找范围：", "文件名称：", "文件类型：", "恢复文件(*.qvk)", "打开", "取消"})
+        EXPECT_TRUE(seen.contains(QString::fromUtf8(wanted))) << wanted << " in " << seen.join('|').toStdString();
 }
 
 }  // namespace

@@ -78,6 +78,41 @@ TEST_F(ProgramTest, LoopEndsWhenTheMainWindowClosesAndStateIsReleased) {
     EXPECT_TRUE(appState().settings.isEmpty());
 }
 
+TEST_F(ProgramTest, ClosingTheMainWindowWithAWindowOfItsOwnOpenEndsTheRun) {
+    // A window the main window owns (as the drawing list is) goes with it;
+    // the loop must still end, not run on with nothing on screen.
+    makeDatabase(run.file("qvdata.kdb"), {}, settingsText());
+    setMainWindowFactory([this] {
+        auto* w = new StandInMainWindow;
+        made.append(w);
+        return w;
+    });
+    QPointer<Window> owned;
+    bool hung = false;
+    auto* poll = new QTimer(&pollOwner);
+    int ticks = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        ++ticks;
+        const bool mainReady = !made.isEmpty() && made[0] && made[0]->isLoaded() && made[0]->isVisible();
+        if (mainReady && !owned) {
+            owned = new Window(0, 0, 120, 80);
+            owned->load(made[0], false);
+            made[0]->close();
+        } else if (ticks > 200) {
+            // The loop did not end by itself: end it so the test can report.
+            hung = true;
+            poll->deleteLater();
+            QCoreApplication::exit(0);
+        }
+    });
+    poll->start(25);
+
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(hung);
+    EXPECT_TRUE(owned.isNull());
+    EXPECT_TRUE(made[0].isNull());
+}
+
 TEST_F(ProgramTest, DatabaseThatDoesNotOpenEndsTheRunWithZero) {
     // No qvdata.kdb at all.
     ScriptedPrompts prompts;
