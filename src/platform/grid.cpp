@@ -90,10 +90,15 @@ Grid::Grid(QWidget* parent) : QWidget(parent), table_(new QTableWidget(this)) {
             [this](int column) { emit doubleClicked(0, column); });
 }
 
-int Grid::rowCount() const { return table_->rowCount() + 1; }
+Grid::~Grid() = default;
+
+int Grid::rowCount() const { return table_->rowCount() + (pending_ ? int(pending_->rows.size()) : 0) + 1; }
 
 void Grid::setRowCount(int rows) {
     const int wanted = std::max(0, rows - 1);
+    // Rows that would be cut off are never made cells.
+    if (pending_ && wanted <= pending_->first) pending_.reset();
+    makePendingCells();
     const int old = table_->rowCount();
     table_->setRowCount(wanted);
     for (int r = old; r < wanted; ++r) fillNewRow(r);
@@ -102,6 +107,7 @@ void Grid::setRowCount(int rows) {
 int Grid::columnCount() const { return table_->columnCount(); }
 
 void Grid::setColumnCount(int columns) {
+    makePendingCells();
     const int wanted = std::max(0, columns);
     const int old = table_->columnCount();
     table_->setColumnCount(wanted);
@@ -117,12 +123,14 @@ void Grid::setColumnCount(int columns) {
 int Grid::rowHeight() const { return table_->verticalHeader()->defaultSectionSize(); }
 
 void Grid::setDataRowHeight(int height) {
+    makePendingCells();
     const int h = std::max(1, height);
     table_->verticalHeader()->setDefaultSectionSize(h);
     for (int r = 0; r < table_->rowCount(); ++r) table_->setRowHeight(r, h);
 }
 
 void Grid::setRowHeight(int row, int height) {
+    if (row != 0) makePendingCells();
     if (row == 0) {
         table_->horizontalHeader()->setFixedHeight(std::max(0, height));
     } else if (row >= 1 && row < rowCount()) {
@@ -167,6 +175,13 @@ QVariant Grid::getCell(int row, int column) const {
         const QTableWidgetItem* h = table_->horizontalHeaderItem(column);
         return h ? h->text() : QString();
     }
+    if (pending_ && row - 1 >= pending_->first) {
+        const QStringList& texts = pending_->rows[row - 1 - pending_->first];
+        if (column < texts.size()) return texts[column];
+        const QTableWidgetItem* blank = pending_->empty[std::size_t(column)].get();
+        if (itemKind(blank) == grid::Check) return false;
+        return QString();
+    }
     const QTableWidgetItem* item = itemAt(row, column);
     if (!item) return QString();
     if (itemKind(item) == grid::Check) return item->checkState() == Qt::Checked;
@@ -180,18 +195,13 @@ QString Grid::cellText(int row, int column) const {
     return v.toString();
 }
 
-void Grid::appendTextRows(const QList<QStringList>& rows) {
-    if (rows.isEmpty()) return;
-    const int columns = table_->columnCount();
-    const int first = table_->rowCount();
-    table_->setRowCount(first + int(rows.size()));
-    QAbstractItemModel* model = table_->model();
+void Grid::readyCells(int first, std::vector<std::unique_ptr<QTableWidgetItem>>& written,
+                      std::vector<std::unique_ptr<QTableWidgetItem>>& empty) const {
     // Each new row takes its read-only state and font from the row above
     // (fillNewRow), so every appended row's cells in a column start alike:
     // two ready cells per column, one for a written and one for an empty
     // cell, are copied.
-    std::vector<std::unique_ptr<QTableWidgetItem>> written, empty;
-    for (int c = 0; c < columns; ++c) {
+    for (int c = 0; c < table_->columnCount(); ++c) {
         NewCell n = newCells_[c];
         if (first > 0) {
             if (const QTableWidgetItem* above = table_->item(first - 1, c)) {
@@ -204,6 +214,26 @@ void Grid::appendTextRows(const QList<QStringList>& rows) {
         n.kind = grid::Text;
         written.emplace_back(newItem(n));
     }
+}
+
+void Grid::appendTextRows(const QList<QStringList>& rows) {
+    if (rows.isEmpty()) return;
+    if (!isVisible()) {
+        if (!pending_) {
+            pending_ = std::make_unique<PendingRows>();
+            pending_->first = table_->rowCount();
+            readyCells(pending_->first, pending_->written, pending_->empty);
+        }
+        pending_->rows += rows;
+        return;
+    }
+    makePendingCells();
+    const int columns = table_->columnCount();
+    const int first = table_->rowCount();
+    std::vector<std::unique_ptr<QTableWidgetItem>> written, empty;
+    readyCells(first, written, empty);
+    table_->setRowCount(first + int(rows.size()));
+    QAbstractItemModel* model = table_->model();
     {
         const QSignalBlocker quiet(model);
         for (int k = 0; k < rows.size(); ++k) {
@@ -222,6 +252,45 @@ void Grid::appendTextRows(const QList<QStringList>& rows) {
     }
     if (columns > 0)
         emit model->dataChanged(model->index(first, 0), model->index(table_->rowCount() - 1, columns - 1));
+}
+
+void Grid::makePendingCells() const {
+    if (!pending_) return;
+    // Taken first: the fill below reads the grid, which must not see the
+    // rows twice.
+    const std::unique_ptr<PendingRows> waiting = std::move(const_cast<Grid*>(this)->pending_);
+    const int columns = table_->columnCount();
+    const int first = table_->rowCount();
+    table_->setRowCount(first + int(waiting->rows.size()));
+    QAbstractItemModel* model = table_->model();
+    {
+        const QSignalBlocker quiet(model);
+        for (int k = 0; k < waiting->rows.size(); ++k) {
+            const QStringList& texts = waiting->rows[k];
+            for (int c = 0; c < columns; ++c) {
+                QTableWidgetItem* item;
+                if (c < texts.size()) {
+                    item = waiting->written[std::size_t(c)]->clone();
+                    item->setText(texts[c]);
+                } else {
+                    item = waiting->empty[std::size_t(c)]->clone();
+                }
+                table_->setItem(first + k, c, item);
+            }
+        }
+    }
+    if (columns > 0 && table_->rowCount() > first)
+        emit model->dataChanged(model->index(first, 0), model->index(table_->rowCount() - 1, columns - 1));
+}
+
+QTableWidget* Grid::table() const {
+    makePendingCells();
+    return table_;
+}
+
+void Grid::showEvent(QShowEvent* event) {
+    makePendingCells();
+    QWidget::showEvent(event);
 }
 
 void Grid::setCellKind(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind) {
@@ -332,6 +401,7 @@ int Grid::currentRow() const {
 int Grid::currentColumn() const { return table_->currentColumn(); }
 
 void Grid::setCurrentCell(int row, int column) {
+    makePendingCells();
     if (row < 1) {
         table_->setCurrentIndex(QModelIndex());
         table_->clearSelection();
@@ -342,6 +412,7 @@ void Grid::setCurrentCell(int row, int column) {
 }
 
 void Grid::addRow() {
+    makePendingCells();
     const int r = table_->rowCount();
     table_->insertRow(r);
     fillNewRow(r);
@@ -362,6 +433,7 @@ void Grid::exchangeRows(int row, int other) {
 
 void Grid::deleteRow(int row) {
     if (row < 1 || row >= rowCount()) return;  // the header row stays
+    makePendingCells();
     table_->removeRow(row - 1);
 }
 
@@ -421,6 +493,7 @@ QTableWidgetItem* Grid::headerItem(int column) const {
 }
 
 QTableWidgetItem* Grid::itemAt(int row, int column) const {
+    makePendingCells();
     if (row < 1 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
     return table_->item(row - 1, column);
 }

@@ -12,9 +12,12 @@
 // the grid's font), and the kind given by setColumnKind or by a setCellKind
 // that reached the last row.
 #include <QVariant>
+#include <memory>
+#include <vector>
 #include <QVector>
 #include <QWidget>
 
+class QShowEvent;
 class QTableWidget;
 class QTableWidgetItem;
 
@@ -27,9 +30,10 @@ class Grid : public QWidget {
     Q_OBJECT
 public:
     explicit Grid(QWidget* parent = nullptr);
+    ~Grid() override;
 
     // The Qt table inside, for tests and for styling.
-    QTableWidget* table() const { return table_; }
+    QTableWidget* table() const;
 
     // Counts the header row. Setting 1 removes every data row (the captions
     // stay); setting it higher appends empty rows.
@@ -54,7 +58,10 @@ public:
     // Appends one row per item of rows, as addRow() and then
     // setCell(row, c, grid::Text, rows[k][c]) for each of its texts would
     // (texts beyond the last column are left out), in one step: the views
-    // hear of the new cells once.
+    // hear of the new cells once. On a grid that is not shown the rows wait
+    // as texts (rowCount and the cell reads see them) until the grid is shown
+    // or anything else needs them as cells, so a hidden grid that only holds
+    // a table for reading takes many thousands of rows at little cost.
     void appendTextRows(const QList<QStringList>& rows);
     // A QString for a text cell, a bool for a check-box cell; an invalid
     // QVariant outside the grid.
@@ -101,6 +108,7 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // What a cell of a newly added row gets, per column.
@@ -121,4 +129,18 @@ private:
     QTableWidgetItem* ensureItem(int row, int column);
     void clampBlock(int& firstRow, int& firstColumn, int& lastRow, int& lastColumn) const;
     QVector<int> hiddenWidths_;
+
+    // Rows appended to a grid not shown, not yet made cells: they follow
+    // the table's rows from table row `first` on. Each column's two ready
+    // cells (written, empty) are those appendTextRows would copy.
+    struct PendingRows {
+        int first = 0;
+        QList<QStringList> rows;
+        std::vector<std::unique_ptr<QTableWidgetItem>> written, empty;
+    };
+    std::unique_ptr<PendingRows> pending_;
+    // Turns the pending rows into cells (a const read may need them).
+    void makePendingCells() const;
+    void readyCells(int first, std::vector<std::unique_ptr<QTableWidgetItem>>& written,
+                    std::vector<std::unique_ptr<QTableWidgetItem>>& empty) const;
 };

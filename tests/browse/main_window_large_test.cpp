@@ -1,5 +1,6 @@
 // The main window on a library large enough to be counted by the split scan:
 // the hit label and the page are those of the one statement.
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -81,6 +82,35 @@ TEST_F(MainWindowLargeTest, TheWindowStaysAliveWithTheBusyCursorWhileItCounts) {
               QStringLiteral("搜索到：%1条  1/%2 页")
                   .arg(readBack("select count(*) from qvsj_yh where XH like '%M1%' or PP like '%M1%'"))
                   .arg(readBack("select (count(*) + 199) / 200 from qvsj_yh where XH like '%M1%' or PP like '%M1%'")));
+}
+
+// A pin table of 100,000 rows shows in a moment, every row aligned: showing
+// a record takes time in proportion to its text (it once took many seconds).
+TEST_F(MainWindowLargeTest, AHugePinTableShowsQuicklyAndWhole) {
+    exec("insert into qvsj_yh (ID, KID, SC, XH, YJ) "
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+         "select 77, '3', '', 'BIG', group_concat('┲┱' || i || '┱VCC┱电源输入端┱5.2┱∞┱12.0', '') from n");
+    openWindow();
+    selectLibrary(3);
+    QElapsedTimer clock;
+    clock.start();
+    window->showRecordDetail();
+    const qint64 took = clock.elapsed();
+    // A generous bound for a busy machine: it guards against work that grows
+    // faster than the table.
+    EXPECT_LT(took, 3000);
+    const QStringList lines = text::fromGbk(window->简单超文本框1->content()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 100003);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("型号:BIG")));
+    // The header, then row 1 and row 100000 with their cells at the same places.
+    const QString first = lines[3];
+    const QString last = lines[100002];
+    EXPECT_TRUE(first.contains(QStringLiteral("电源输入端")));
+    EXPECT_EQ(text::gbkLength(first), text::gbkLength(last));
+    EXPECT_EQ(text::gbkLength(first.left(first.indexOf(QStringLiteral("VCC")))),
+              text::gbkLength(last.left(last.indexOf(QStringLiteral("VCC")))));
+    EXPECT_EQ(window->高级表格_明细->rowCount(), 100001);
+    EXPECT_EQ(window->高级表格_明细->cellText(100000, 1), QStringLiteral("100000"));
 }
 
 }  // namespace

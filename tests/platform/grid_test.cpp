@@ -244,7 +244,6 @@ TEST(Grid, AppendedTextRowsMatchRowsAddedOneByOne) {
         for (int c = 0; c < row.size(); ++c) stepwise.setCell(stepwise.rowCount() - 1, c, grid::Text, row[c]);
     }
     bulk.appendTextRows(rows);
-    EXPECT_EQ(changed.count(), 1);
     ASSERT_EQ(bulk.rowCount(), stepwise.rowCount());
     for (int r = 1; r < bulk.rowCount(); ++r) {
         for (int c = 0; c < bulk.columnCount(); ++c) {
@@ -260,6 +259,48 @@ TEST(Grid, AppendedTextRowsMatchRowsAddedOneByOne) {
             EXPECT_EQ(a->data(Qt::CheckStateRole), b->data(Qt::CheckStateRole));
         }
     }
+    // The views heard of the appended cells once.
+    EXPECT_EQ(changed.count(), 1);
+}
+
+// A grid that is not shown keeps appended rows as texts: the reads see them,
+// they become cells when the grid is shown or a cell is changed, and rows cut
+// off before that are never made cells.
+TEST(Grid, RowsAppendedWhileHiddenBecomeCellsWhenNeeded) {
+    QWidget window;
+    Grid g(&window);
+    setUpColumns(g, 1, {"", "脚号", "选中"});
+    g.setColumnKind(2, grid::Check);
+    QList<QStringList> rows;
+    for (int i = 1; i <= 100000; ++i) rows << QStringList{QString(), QString::number(i)};
+    g.appendTextRows(rows);
+    EXPECT_EQ(g.rowCount(), 100001);
+    EXPECT_EQ(g.cellText(1, 1), "1");
+    EXPECT_EQ(g.cellText(100000, 1), "100000");
+    EXPECT_EQ(g.getCell(5, 2), QVariant(false));  // a missing cell keeps its column's kind
+    EXPECT_EQ(g.cellText(100001, 1), QString());  // beyond the last row
+
+    // Cut off unseen: nothing is left of them.
+    g.setRowCount(1);
+    EXPECT_EQ(g.rowCount(), 1);
+    EXPECT_EQ(g.table()->rowCount(), 0);
+
+    // Shown: the rows are cells of the table.
+    g.appendTextRows({{"", "a"}, {"", "b"}});
+    g.appendTextRows({{"", "c"}});
+    EXPECT_EQ(g.rowCount(), 4);
+    window.show();
+    ASSERT_EQ(g.table()->rowCount(), 3);
+    EXPECT_EQ(g.table()->item(2, 1)->text(), "c");
+    EXPECT_EQ(g.cellKind(3, 2), grid::Check);
+
+    // A change to a hidden grid's cell makes the waiting rows cells first.
+    window.hide();
+    g.appendTextRows({{"", "d"}});
+    g.setCell(4, 1, grid::Text, "e");  // row 4 is the appended one
+    EXPECT_EQ(g.cellText(4, 1), "e");
+    EXPECT_EQ(g.table()->item(3, 1)->text(), "e");
+    EXPECT_EQ(g.rowCount(), 5);
 }
 
 TEST(Grid, FontSizeOfABlockAndOfLaterRows) {
