@@ -9,7 +9,7 @@ QM_BUILD="$QM_ROOT/build"
 QM_PACKAGES=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev libgl-dev
-  libsqlite3-dev libssl-dev libicu-dev libgtest-dev libbenchmark-dev libzip-dev
+  libsqlite3-dev libssl-dev libicu-dev libgtest-dev libzip-dev
   libbz2-dev unicode-data qt6-translations-l10n
   fonts-wqy-microhei xauth xvfb xdotool
 )
