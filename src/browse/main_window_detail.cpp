@@ -101,7 +101,7 @@ void MainWindow::showRecordDetail() {
             detail += definition.caption + separator + value + QStringLiteral("\r\n");
         }
         编辑框_详细信息->setText(detail);
-        简单超文本框1->setContent(text::toGbk(detail));
+        简单超文本框1->setContentText(detail);
     }
     record.close();
 }

@@ -164,7 +164,11 @@ class HypertextBox : public QPlainTextEdit {
 public:
     explicit HypertextBox(QWidget* parent = nullptr);
     void setContent(const QByteArray& gbkBytes);
-    QByteArray content() const { return content_; }
+    // The same for a text not yet in GBK: the bytes are made only when
+    // content() asks for them, so a long text is shown without two
+    // conversions. A character GBK cannot hold shows as itself.
+    void setContentText(const QString& text);
+    QByteArray content() const;
 signals:
     void rightButtonPressed(int x, int y);
 protected:
@@ -174,7 +178,11 @@ private:
     // Gives the characters of a line their letter spacing, once per line.
     void spaceLine(const QTextBlock& block);
     qreal spacingOf(char32_t character, const QString& text);
-    QByteArray content_;
+    void showText(const QString& text);
+    mutable QByteArray content_;
+    // Set by setContentText until content() has made its bytes.
+    mutable QString contentText_;
+    mutable bool contentPending_ = false;
     qreal cell_ = 0;
     QHash<char32_t, qreal> spacing_;
 };

@@ -32,7 +32,29 @@ constexpr int kLinesSpacedAtOnce = 300;
 
 void HypertextBox::setContent(const QByteArray& gbkBytes) {
     content_ = gbkBytes;
-    const QString shown = text::plainLineBreaks(text::fromGbk(gbkBytes));
+    contentText_.clear();
+    contentPending_ = false;
+    showText(text::fromGbk(gbkBytes));
+}
+
+void HypertextBox::setContentText(const QString& text) {
+    content_.clear();
+    contentText_ = text;
+    contentPending_ = true;
+    showText(text);
+}
+
+QByteArray HypertextBox::content() const {
+    if (contentPending_) {
+        content_ = text::toGbk(contentText_);
+        contentText_.clear();
+        contentPending_ = false;
+    }
+    return content_;
+}
+
+void HypertextBox::showText(const QString& text) {
+    const QString shown = text::plainLineBreaks(text);
     const QFontMetricsF metrics(font());
     cell_ = metrics.horizontalAdvance(QStringLiteral("中")) / 2;
     spacing_.clear();

@@ -206,6 +206,21 @@ TEST(HypertextBox, ShowsGbkBytesReadOnlyInTheMonospaceFont) {
     EXPECT_EQ(metrics.horizontalAdvance('i'), metrics.horizontalAdvance('W'));
 }
 
+// A text handed over as text shows as the same bytes would, and gives the
+// same bytes back.
+TEST(HypertextBox, ATextShowsAsItsGbkBytesWould) {
+    const QString shown = QStringLiteral("型号:TDA7294\r\n引脚:\r\n  1  VCC  ∞\r\n");
+    HypertextBox fromBytes, fromText;
+    fromBytes.setContent(text::toGbk(shown));
+    fromText.setContentText(shown);
+    EXPECT_EQ(fromText.toPlainText(), fromBytes.toPlainText());
+    EXPECT_EQ(fromText.content(), text::toGbk(shown));
+    EXPECT_EQ(fromText.content(), fromBytes.content());  // asked twice
+    fromText.setContent(QByteArray("abc"));
+    EXPECT_EQ(fromText.content(), QByteArray("abc"));
+    EXPECT_EQ(fromText.toPlainText(), QStringLiteral("abc"));
+}
+
 // Columns padded by GBK byte counts must line up on screen: the text after a
 // padded cell starts at the same x whether the cell held Chinese, ASCII or a
 // double-byte sign drawn narrow by the font.

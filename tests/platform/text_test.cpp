@@ -31,6 +31,19 @@ TEST(TextSplit, FollowsTheProgramWideRule) {
     }
 }
 
+TEST(TextLineBreaks, EveryBreakBecomesOneNewline) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", ""},           {"abc", "abc"},       {"a\r\nb", "a\nb"},     {"a\rb", "a\nb"},
+        {"a\nb", "a\nb"},   {"\r\n\r\n", "\n\n"}, {"\r\r\n", "\n\n"},   {"a\r", "a\n"},
+        {"\n\r", "\n\n"},  {"型号\r\n引脚", "型号\n引脚"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::plainLineBreaks(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(TextSpaces, RemovesHalfWidthSpacesOnly) {
     EXPECT_EQ(text::removeAllSpaces(QStringLiteral(" a b  c ")), QStringLiteral("abc"));
     EXPECT_EQ(text::removeAllSpaces(QStringLiteral("集\u3000成")), QStringLiteral("集\u3000成"));

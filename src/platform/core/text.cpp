@@ -83,8 +83,21 @@ QStringList split(const QString& value, const QString& separator) {
 }
 
 QString plainLineBreaks(QString value) {
-    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // One pass over the text (detail texts run to megabytes).
+    if (!value.contains(QLatin1Char('\r'))) return value;
+    QChar* out = value.data();
+    const QChar* in = out;
+    const QChar* end = out + value.size();
+    QChar* write = out;
+    for (; in != end; ++in) {
+        if (*in == QLatin1Char('\r')) {
+            *write++ = QLatin1Char('\n');
+            if (in + 1 != end && in[1] == QLatin1Char('\n')) ++in;
+        } else {
+            *write++ = *in;
+        }
+    }
+    value.truncate(int(write - out));
     return value;
 }
 
