@@ -36,6 +36,8 @@ public:
     void toggleRecycleBin();
     void showSystemData();
     void showUserData();
+    // Shows the record table of the checked radio and searches again.
+    void showRecordTable(const QString& table);
     void rememberSearchField();
     // Sets up the grid's columns for the library named by libraryName (blanks
     // removed); 1 when done, 0 when it failed (its message shown).

@@ -174,19 +174,15 @@ void MainWindow::searchOnEnter(int key) {
 
 void MainWindow::toggleRecycleBin() { runSearch(); }
 
-void MainWindow::showSystemData() {
-    AppState& s = appState();
-    settings::writeIniFlag(settings::IniKey::SystemData, 单选框_系统库->isChecked());
-    settings::writeIniFlag(settings::IniKey::UserData, 单选框_用户库->isChecked());
-    s.recordTable = QStringLiteral("qvsj");
-    runSearch();
-}
+void MainWindow::showSystemData() { showRecordTable(QStringLiteral("qvsj")); }
 
-void MainWindow::showUserData() {
-    AppState& s = appState();
-    settings::writeIniFlag(settings::IniKey::UserData, 单选框_用户库->isChecked());
+void MainWindow::showUserData() { showRecordTable(QStringLiteral("qvsj_yh")); }
+
+void MainWindow::showRecordTable(const QString& table) {
+    // Both radios are remembered, as they now stand.
     settings::writeIniFlag(settings::IniKey::SystemData, 单选框_系统库->isChecked());
-    s.recordTable = QStringLiteral("qvsj_yh");
+    settings::writeIniFlag(settings::IniKey::UserData, 单选框_用户库->isChecked());
+    appState().recordTable = table;
     runSearch();
 }
 

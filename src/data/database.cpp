@@ -11,35 +11,25 @@
 
 namespace {
 
-// Binds one value: texts as UTF-8 text, integers as 64-bit integers, reals as
-// reals, byte arrays as blobs, a null or invalid value as NULL.
 int bindValue(sqlite3_stmt* stmt, int index, const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return sqlite3_bind_null(stmt, index);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
+    switch (sqlValueKind(value)) {
+    case SqlValueKind::Null:
+        return sqlite3_bind_null(stmt, index);
+    case SqlValueKind::Integer:
         return sqlite3_bind_int64(stmt, index, value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case SqlValueKind::Real:
         return sqlite3_bind_double(stmt, index, value.toDouble());
-    case QMetaType::QByteArray: {
+    case SqlValueKind::Blob: {
         const QByteArray bytes = value.toByteArray();
         return sqlite3_bind_blob64(stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
                                    SQLITE_TRANSIENT);
     }
-    default: {  // texts, and anything else in its text form
-        const QByteArray utf8 = value.toString().toUtf8();
-        return sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    case SqlValueKind::Text:
+        break;
     }
-    }
+    const QByteArray utf8 = value.toString().toUtf8();
+    return sqlite3_bind_text64(stmt, index, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 bool onlyBlanksOrSemicolons(const char* tail) {
@@ -69,6 +59,29 @@ BoundCondition& BoundCondition::operator+=(const BoundCondition& other) {
 
 // ---------------------------------------------------------------------------
 // Database
+
+SqlValueKind sqlValueKind(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return SqlValueKind::Null;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return SqlValueKind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return SqlValueKind::Real;
+    case QMetaType::QByteArray:
+        return SqlValueKind::Blob;
+    default:
+        return SqlValueKind::Text;
+    }
+}
 
 Database::~Database() { close(); }
 

@@ -35,6 +35,12 @@ struct BoundCondition {
 // it, and so may a tool before it runs SQLite itself.
 void configureSqlite();
 
+// How a bound value goes to SQLite: a null or invalid value as NULL, integer
+// types (bool included) as 64-bit integers, reals as reals, byte arrays as
+// blobs, texts and anything else in its text form as UTF-8 text.
+enum class SqlValueKind { Null, Integer, Real, Blob, Text };
+SqlValueKind sqlValueKind(const QVariant& value);
+
 class Database {
 public:
     Database() = default;

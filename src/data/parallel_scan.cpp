@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
-#include <QMetaType>
 
 #include <algorithm>
 #include <atomic>
@@ -24,33 +23,29 @@ namespace {
 // A value as the threads bind it: converted once on the calling thread, so
 // that no Qt object is shared between threads.
 struct Null {};
-using Value = std::variant<Null, std::string, qint64, double>;
+struct Blob {
+    std::string bytes;
+};
+using Value = std::variant<Null, std::string, Blob, qint64, double>;
 
 std::vector<Value> convertValues(const QVariantList& values) {
     std::vector<Value> out;
     out.reserve(values.size());
     for (const QVariant& v : values) {
-        if (!v.isValid() || v.isNull()) {
+        switch (sqlValueKind(v)) {
+        case SqlValueKind::Null:
             out.emplace_back(Null{});
-            continue;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
+            break;
+        case SqlValueKind::Integer:
             out.emplace_back(qint64(v.toLongLong()));
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case SqlValueKind::Real:
             out.emplace_back(v.toDouble());
             break;
-        default:
+        case SqlValueKind::Blob:
+            out.emplace_back(Blob{v.toByteArray().toStdString()});
+            break;
+        case SqlValueKind::Text:
             out.emplace_back(v.toString().toUtf8().toStdString());
             break;
         }
@@ -67,6 +62,8 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<Value>& values) {
             // A copy of its own: SQLite then ends the text with a NUL, and reading
             // it (as LIKE does on every row) needs no copy of its own each time.
             rc = sqlite3_bind_text64(stmt, at, s->data(), sqlite3_uint64(s->size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else if (const auto* blob = std::get_if<Blob>(&v))
+            rc = sqlite3_bind_blob64(stmt, at, blob->bytes.data(), sqlite3_uint64(blob->bytes.size()), SQLITE_TRANSIENT);
         else if (const auto* n = std::get_if<qint64>(&v))
             rc = sqlite3_bind_int64(stmt, at, *n);
         else if (const auto* d = std::get_if<double>(&v))

@@ -197,18 +197,12 @@ QString Grid::cellText(int row, int column) const {
 
 void Grid::readyCells(int first, std::vector<std::unique_ptr<QTableWidgetItem>>& written,
                       std::vector<std::unique_ptr<QTableWidgetItem>>& empty) const {
-    // Each new row takes its read-only state and font from the row above
-    // (fillNewRow), so every appended row's cells in a column start alike:
-    // two ready cells per column, one for a written and one for an empty
-    // cell, are copied.
+    // Every appended row's cells in a column start alike (each new row takes
+    // its state from the row above, which starts like the first): two ready
+    // cells per column, one for a written and one for an empty cell, are
+    // copied.
     for (int c = 0; c < table_->columnCount(); ++c) {
-        NewCell n = newCells_[c];
-        if (first > 0) {
-            if (const QTableWidgetItem* above = table_->item(first - 1, c)) {
-                n.readOnly = itemReadOnly(above);
-                n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
-            }
-        }
+        NewCell n = newCellBelow(first, c);
         empty.emplace_back(newItem(n));
         // A written cell is a text cell whatever the column's kind.
         n.kind = grid::Text;
@@ -218,40 +212,14 @@ void Grid::readyCells(int first, std::vector<std::unique_ptr<QTableWidgetItem>>&
 
 void Grid::appendTextRows(const QList<QStringList>& rows) {
     if (rows.isEmpty()) return;
-    if (!isVisible()) {
-        if (!pending_) {
-            pending_ = std::make_unique<PendingRows>();
-            pending_->first = table_->rowCount();
-            readyCells(pending_->first, pending_->written, pending_->empty);
-        }
-        pending_->rows += rows;
-        return;
+    if (!pending_) {
+        pending_ = std::make_unique<PendingRows>();
+        pending_->first = table_->rowCount();
+        readyCells(pending_->first, pending_->written, pending_->empty);
     }
-    makePendingCells();
-    const int columns = table_->columnCount();
-    const int first = table_->rowCount();
-    std::vector<std::unique_ptr<QTableWidgetItem>> written, empty;
-    readyCells(first, written, empty);
-    table_->setRowCount(first + int(rows.size()));
-    QAbstractItemModel* model = table_->model();
-    {
-        const QSignalBlocker quiet(model);
-        for (int k = 0; k < rows.size(); ++k) {
-            const QStringList& texts = rows[k];
-            for (int c = 0; c < columns; ++c) {
-                QTableWidgetItem* item;
-                if (c < texts.size()) {
-                    item = written[std::size_t(c)]->clone();
-                    item->setText(texts[c]);
-                } else {
-                    item = empty[std::size_t(c)]->clone();
-                }
-                table_->setItem(first + k, c, item);
-            }
-        }
-    }
-    if (columns > 0)
-        emit model->dataChanged(model->index(first, 0), model->index(table_->rowCount() - 1, columns - 1));
+    pending_->rows += rows;
+    // A shown grid shows its rows at once; a hidden one keeps them as texts.
+    if (isVisible()) makePendingCells();
 }
 
 void Grid::makePendingCells() const {
@@ -264,6 +232,7 @@ void Grid::makePendingCells() const {
     table_->setRowCount(first + int(waiting->rows.size()));
     QAbstractItemModel* model = table_->model();
     {
+        // The views hear of the new cells once, below.
         const QSignalBlocker quiet(model);
         for (int k = 0; k < waiting->rows.size(); ++k) {
             const QStringList& texts = waiting->rows[k];
@@ -520,17 +489,19 @@ bool Grid::blockReachesLastRow(int firstRow, int lastRow) const {
     return last >= 1 && firstRow <= last && lastRow >= last;
 }
 
-void Grid::fillNewRow(int tableRow) {
-    for (int c = 0; c < table_->columnCount(); ++c) {
-        NewCell n = newCells_[c];
-        if (tableRow > 0) {
-            if (const QTableWidgetItem* above = table_->item(tableRow - 1, c)) {
-                n.readOnly = itemReadOnly(above);
-                n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
-            }
+Grid::NewCell Grid::newCellBelow(int tableRow, int column) const {
+    NewCell n = newCells_[column];
+    if (tableRow > 0) {
+        if (const QTableWidgetItem* above = table_->item(tableRow - 1, column)) {
+            n.readOnly = itemReadOnly(above);
+            n.fontSize = above->data(Qt::FontRole).isValid() ? above->font().pointSize() : 0;
         }
-        table_->setItem(tableRow, c, newItem(n));
     }
+    return n;
+}
+
+void Grid::fillNewRow(int tableRow) {
+    for (int c = 0; c < table_->columnCount(); ++c) table_->setItem(tableRow, c, newItem(newCellBelow(tableRow, c)));
 }
 
 QTableWidgetItem* Grid::newItem(const NewCell& cell) const {

@@ -121,6 +121,9 @@ private:
     QTableWidget* table_;
     QVector<NewCell> newCells_;
     bool newRowsReadOnly_ = false;
+    // What a new cell at tableRow gets in column: the column's state, with
+    // the read-only state and font of the cell above.
+    NewCell newCellBelow(int tableRow, int column) const;
     void fillNewRow(int tableRow);
     QTableWidgetItem* newItem(const NewCell& cell) const;
     bool blockReachesLastRow(int firstRow, int lastRow) const;

@@ -11,6 +11,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "platform/grid.h"
 #include "platform/window.h"
 #include "support/fixture_db.h"
 #include "support/run_directory.h"
@@ -45,6 +46,12 @@ inline const QStringList kColumns = {"ID", "LBBM", "MC", "SPYM", "BZ", "PX", "SC
 
 class CatalogTest : public ::testing::Test {
 protected:
+    // Column texts of every data row of a list.
+    static QStringList column(Grid* g, int c) {
+        QStringList out;
+        for (int r = 1; r < g->rowCount(); ++r) out << g->cellText(r, c);
+        return out;
+    }
     void SetUp() override {
         dbPath = run.file(QStringLiteral("qvdata.kdb"));
         testing_support::FixtureDb db(dbPath);

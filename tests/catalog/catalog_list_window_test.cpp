@@ -20,12 +20,6 @@ protected:
         w->load();
         return w;
     }
-    // Column texts of every data row.
-    static QStringList column(Grid* g, int c) {
-        QStringList out;
-        for (int r = 1; r < g->rowCount(); ++r) out << g->cellText(r, c);
-        return out;
-    }
     // Models stored for a move case; the list shows only these.
     void models(const QList<QVariantList>& rows) {
         exec("delete from dqxh where LBBM = '1003'");

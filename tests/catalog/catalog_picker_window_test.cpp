@@ -16,11 +16,6 @@ protected:
         w->load();
         return w;
     }
-    static QStringList column(Grid* g, int c) {
-        QStringList out;
-        for (int r = 1; r < g->rowCount(); ++r) out << g->cellText(r, c);
-        return out;
-    }
 };
 
 TEST_F(CatalogPickerTest, ListsEveryItemOfTheKindNumberedInOrder) {

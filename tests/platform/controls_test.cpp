@@ -221,24 +221,33 @@ TEST(HypertextBox, ATextShowsAsItsGbkBytesWould) {
     EXPECT_EQ(fromText.toPlainText(), QStringLiteral("abc"));
 }
 
+// Cells of one width in GBK bytes: Chinese, ASCII, and signs the font draws narrow.
+QStringList alignedCells() {
+    return {QStringLiteral("正电源（信号级）"), QStringLiteral("abcdefghijklmnop"), QStringLiteral("∞±空脚    ab")};
+}
+
+// Where the last character of a line starts on screen.
+int xBeforeLastCharacter(HypertextBox& box, int line) {
+    QTextCursor cursor(box.document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::Left);
+    return box.cursorRect(cursor).x();
+}
+
 // Columns padded by GBK byte counts must line up on screen: the text after a
 // padded cell starts at the same x whether the cell held Chinese, ASCII or a
 // double-byte sign drawn narrow by the font.
 TEST(HypertextBox, DoubleByteCharactersTakeTwoLatinCells) {
     HypertextBox box;
     box.resize(600, 200);
-    const QStringList cells = {QStringLiteral("正电源（信号级）"), QStringLiteral("abcdefghijklmnop"),
-                               QStringLiteral("∞±空脚    ab")};
+    const QStringList cells = alignedCells();
     QString shown;
     for (const QString& c : cells) shown += text::gbkFit(c, 16) + QStringLiteral("X\r\n");
     box.setContent(text::toGbk(shown));
     box.show();
     QList<int> xs;
     for (int line = 0; line < cells.size(); ++line) {
-        QTextCursor cursor(box.document()->findBlockByNumber(line));
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.movePosition(QTextCursor::Left);  // just before the "X"
-        xs << box.cursorRect(cursor).x();
+        xs << xBeforeLastCharacter(box, line);
     }
     EXPECT_NEAR(xs[0], xs[1], 1);
     EXPECT_NEAR(xs[1], xs[2], 1);
@@ -249,8 +258,7 @@ TEST(HypertextBox, DoubleByteCharactersTakeTwoLatinCells) {
 TEST(HypertextBox, LinesShownLaterLineUpToo) {
     HypertextBox box;
     box.resize(600, 200);
-    const QStringList cells = {QStringLiteral("正电源（信号级）"), QStringLiteral("abcdefghijklmnop"),
-                               QStringLiteral("∞±空脚    ab")};
+    const QStringList cells = alignedCells();
     QString shown;
     for (int line = 0; line < 3000; ++line) shown += text::gbkFit(cells[line % 3], 16) + QStringLiteral("X\r\n");
     box.setContent(text::toGbk(shown));
@@ -262,10 +270,7 @@ TEST(HypertextBox, LinesShownLaterLineUpToo) {
     const int last = box.document()->blockCount() - 2;  // the final line break leaves an empty block
     QList<int> xs;
     for (int line = last - 2; line <= last; ++line) {
-        QTextCursor cursor(box.document()->findBlockByNumber(line));
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.movePosition(QTextCursor::Left);  // just before the "X"
-        xs << box.cursorRect(cursor).x();
+        xs << xBeforeLastCharacter(box, line);
     }
     EXPECT_NEAR(xs[0], xs[1], 1);
     EXPECT_NEAR(xs[1], xs[2], 1);
