@@ -111,6 +111,7 @@ bool Database::open(const QString& path, bool writable) {
         return false;
     }
     sqlite3_extended_result_codes(handle, 1);
+    sqlite3_busy_timeout(handle, busyTimeoutMs_);
 
     // SQLite reads the file header lazily; reading the schema here makes a
     // file that is not a database fail now rather than at its first query.
@@ -230,7 +231,60 @@ void Database::commitBatch() {
     }
 }
 
+bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+void Database::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
+
 bool Database::compact() { return execute(QStringLiteral("vacuum")); }
+
+// ---------------------------------------------------------------------------
+// Transaction
+
+namespace {
+const QString kSavepoint = QStringLiteral("savepoint qm_write");
+const QString kReleaseSavepoint = QStringLiteral("release qm_write");
+const QString kRollBackToSavepoint = QStringLiteral("rollback to qm_write");
+}  // namespace
+
+Transaction::Transaction(Database& db) : db_(db) {
+    if (!db_.isOpen()) {
+        db_.setLastError(QStringLiteral("database is not open"));
+        return;
+    }
+    nested_ = db_.inTransaction();
+    if (db_.execute(nested_ ? kSavepoint : QStringLiteral("begin immediate"))) state_ = State::Open;
+}
+
+Transaction::~Transaction() { rollBack(); }
+
+bool Transaction::commit() {
+    if (state_ != State::Open) return false;
+    if (db_.execute(nested_ ? kReleaseSavepoint : QStringLiteral("commit"))) {
+        state_ = State::Ended;
+        return true;
+    }
+    // A commit that could not take the file (another program still reading it
+    // after the busy timeout) leaves the transaction open: end it here.
+    rollBack();
+    return false;
+}
+
+void Transaction::rollBack() {
+    if (state_ != State::Open) return;
+    state_ = State::Ended;
+    const QString error = db_.lastError();
+    if (nested_) {
+        db_.execute(kRollBackToSavepoint);
+        db_.execute(kReleaseSavepoint);
+    } else if (db_.inTransaction()) {
+        // A failed statement may already have ended the transaction itself.
+        db_.execute(QStringLiteral("rollback"));
+    }
+    db_.setLastError(error);
+}
 
 // ---------------------------------------------------------------------------
 // RecordSet

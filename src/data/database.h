@@ -35,6 +35,11 @@ struct BoundCondition {
 // it, and so may a tool before it runs SQLite itself.
 void configureSqlite();
 
+// How long a statement on a connection waits for a lock that another program
+// holds on the file (a reader while we commit, a writer while we read) before
+// it fails with "database is locked". A short lock is waited out.
+inline constexpr int kBusyTimeoutMs = 5000;
+
 // How a bound value goes to SQLite: a null or invalid value as NULL, integer
 // types (bool included) as 64-bit integers, reals as reals, byte arrays as
 // blobs, texts and anything else in its text form as UTF-8 text.
@@ -66,8 +71,16 @@ public:
     // Rows changed by the last INSERT or UPDATE on this connection.
     qint64 changes() const;
 
+    // A batch of updates that goes on past a failed update: begun right before
+    // the updates, committed when they are done. A commit that fails rolls the
+    // batch back, so none stays open.
     void beginBatch();
     void commitBatch();
+    // True while a transaction of this connection is open.
+    bool inTransaction() const;
+    // The busy timeout of this connection and of every later open.
+    void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return busyTimeoutMs_; }
     // Compacts the file (VACUUM). True when it ran.
     bool compact();
 
@@ -82,6 +95,37 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QString lastError_;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
+};
+
+// One all-or-nothing write: begun by the constructor, kept by commit(), and
+// rolled back on every other road (a failed statement, an early return, a
+// failed commit), so that the connection never stays inside a transaction
+// after the write is over. Begun outside any transaction it takes the write
+// lock at once (begin immediate), so another program's writer is waited for
+// up to the busy timeout before anything is changed. Begun inside one, it is a
+// savepoint of that transaction and its commit keeps its changes there.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // False when the transaction could not be begun (the reason is the
+    // connection's last error); the statements must not run then.
+    bool begun() const { return state_ == State::Open; }
+    // Makes the changes stay. False when they could not be kept: everything
+    // has then been rolled back and lastError() tells why.
+    bool commit();
+    // Undoes everything since the start, keeping the last error text.
+    void rollBack();
+
+private:
+    enum class State { NotBegun, Open, Ended };
+    Database& db_;
+    State state_ = State::NotBegun;
+    bool nested_ = false;
 };
 
 // The result rows of one SELECT. After a successful open the row count is

@@ -5,13 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "data/database.h"
 #include "support/fixture_db.h"
+#include "support/held_lock.h"
 #include "support/run_directory.h"
 
 using testing_support::execSql;
 using testing_support::FixtureDb;
+using testing_support::HeldLock;
 using testing_support::readBack;
+using testing_support::readRows;
 using testing_support::TempRunDirectory;
 
 namespace {
@@ -170,6 +175,104 @@ TEST_F(DatabaseTest, BatchCommitsAfterAFailedUpdate) {
     db.commitBatch();
     EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("later"), 2}));
     EXPECT_EQ(readBack(path, "select A from t where ID = 2"), "later");
+}
+
+// Each road out of a write leaves the connection outside any transaction, and
+// only a committed write is in the file for another program to read.
+TEST_F(DatabaseTest, EveryRoadOutOfATransactionEndsIt) {
+    {
+        Transaction write(db);
+        ASSERT_TRUE(write.begun()) << db.lastError().toStdString();
+        EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("kept"), 1}));
+        EXPECT_TRUE(write.commit());
+    }
+    {
+        Transaction write(db);  // left without a commit, as an early return does
+        EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("dropped"), 2}));
+    }
+    {
+        Transaction write(db);
+        EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("dropped"), 3}));
+        EXPECT_FALSE(db.execute("update t set C = ? where ID = ?", {QVariant(), 3}));  // NOT NULL
+        write.rollBack();
+        EXPECT_TRUE(db.lastError().contains("NOT NULL")) << db.lastError().toStdString();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(readRows(path, "select A from t order by ID"), QStringList({"kept", "two", "it's"}));
+
+    // Inside a batch the write is a savepoint: rolled back alone, the batch goes on.
+    db.beginBatch();
+    EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("batch"), 1}));
+    {
+        Transaction write(db);
+        ASSERT_TRUE(write.begun());
+        EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("inner"), 2}));
+    }
+    EXPECT_TRUE(db.inTransaction());
+    db.commitBatch();
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(readRows(path, "select A from t order by ID"), QStringList({"batch", "two", "it's"}));
+}
+
+// Another program reading the file while the write commits, or writing it
+// when the write begins: a short lock is waited out; a lock held past the
+// busy timeout fails the write, which then leaves nothing open, and the next
+// write reaches the file.
+TEST_F(DatabaseTest, ALockOfAnotherProgramIsWaitedOutOrFailsTheWriteCleanly) {
+    struct Case {
+        const char* name;
+        HeldLock::Kind kind;
+        bool lockedAtCommit;  // taken between begin and commit, else before begin
+    } cases[] = {
+        {"reader at commit", HeldLock::Kind::Read, true},
+        {"writer at begin", HeldLock::Kind::Write, false},
+    };
+    int n = 0;
+    ASSERT_GE(db.busyTimeout(), 1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString value = QString("value %1").arg(++n);
+        db.setBusyTimeout(kBusyTimeoutMs);  // as every connection opens
+        {
+            std::optional<HeldLock> other;
+            if (!c.lockedAtCommit) other.emplace(path, c.kind);
+            if (other) other->releaseAfter(300);
+            Transaction write(db);
+            ASSERT_TRUE(write.begun()) << db.lastError().toStdString();
+            ASSERT_TRUE(db.execute("update t set A = ? where ID = 1", {value}));
+            if (c.lockedAtCommit) {
+                other.emplace(path, c.kind);
+                other->releaseAfter(300);
+            }
+            EXPECT_TRUE(write.commit()) << db.lastError().toStdString();
+        }
+        EXPECT_EQ(readBack(path, "select A from t where ID = 1"), value);
+
+        db.setBusyTimeout(100);
+        {
+            std::optional<HeldLock> other;
+            if (!c.lockedAtCommit) other.emplace(path, c.kind);
+            Transaction write(db);
+            if (c.lockedAtCommit) {
+                ASSERT_TRUE(write.begun()) << db.lastError().toStdString();
+                ASSERT_TRUE(db.execute("update t set A = ? where ID = 1", {QString("lost")}));
+                other.emplace(path, c.kind);
+                EXPECT_FALSE(write.commit());
+            } else {
+                EXPECT_FALSE(write.begun());
+            }
+            EXPECT_TRUE(db.lastError().contains("locked")) << db.lastError().toStdString();
+            EXPECT_FALSE(db.inTransaction());
+        }
+        EXPECT_EQ(readBack(path, "select A from t where ID = 1"), value);
+        {
+            Transaction write(db);
+            ASSERT_TRUE(write.begun()) << db.lastError().toStdString();
+            ASSERT_TRUE(db.execute("update t set A = ? where ID = 2", {value}));
+            EXPECT_TRUE(write.commit()) << db.lastError().toStdString();
+        }
+        EXPECT_EQ(readBack(path, "select A from t where ID = 2"), value);
+    }
 }
 
 TEST_F(DatabaseTest, CompactCloseAndReopen) {
