@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <memory>
 
 #include "platform/text.h"
@@ -37,6 +38,17 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index) {
     return (unixMode(archive, index) & S_IFMT) == S_IFLNK;
 }
 
+// True when the entry's name is marked as UTF-8 (general-purpose bit 11, or
+// a UTF-8 name in the Info-ZIP extra field, which libzip puts in its place).
+// libzip keeps no public copy of the bits, but read strictly it converts
+// every unmarked name from CP-437, which turns each byte above 127 into two
+// or three: the strict name equals the raw one exactly when the name is
+// marked or plain ASCII, and ASCII reads the same either way.
+bool isMarkedUtf8(zip_t* archive, zip_uint64_t index, const char* raw) {
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    return strict && std::strcmp(strict, raw) == 0;
+}
+
 // Read and write for the owner, read for the others, and execute where the
 // package marks a file as a program.
 QFileDevice::Permissions permissionsFor(unsigned mode) {
@@ -59,11 +71,14 @@ const QString kBadPackage = QStringLiteral("升级文件不是有效的升级包
 
 }  // namespace
 
-QString decodeEntryName(const QByteArray& raw) {
+QString decodeEntryName(const QByteArray& raw, bool markedUtf8) {
+    if (markedUtf8) return QString::fromUtf8(raw);
+    bool gbk = false;
+    const QString asGbk = text::fromGbk(raw, &gbk);
+    if (gbk) return asGbk;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(raw);
-    if (!utf8.hasError()) return asUtf8;
-    return text::fromGbk(raw);
+    return utf8.hasError() ? asGbk : asUtf8;
 }
 
 QString safeEntryPath(const QString& name) {
@@ -123,7 +138,7 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
             result.reason = kBadPackage;
             return result;
         }
-        const QString name = decodeEntryName(QByteArray(raw));
+        const QString name = decodeEntryName(QByteArray(raw), isMarkedUtf8(archive.get(), index, raw));
         const QString path = safeEntryPath(name);
         if (path.isEmpty() && !safeEntryPath(name + QStringLiteral("/x")).isEmpty()) {
             continue;  // "./" and the like: nothing to make

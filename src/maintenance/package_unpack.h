@@ -25,8 +25,10 @@ qint64 unpackSizeLimit(const QString& archive, const QString& folder);
 // failure the folder is removed again when this call made it.
 UnpackResult unpackPackage(const QString& archive, const QString& folder, qint64 sizeLimit);
 
-// An entry's stored name as text: UTF-8 when the bytes are valid UTF-8, else GBK.
-QString decodeEntryName(const QByteArray& raw);
+// An entry's stored name as text. A name marked as UTF-8 is UTF-8; an
+// unmarked one is in the Chinese Windows code page (GBK), or UTF-8 where the
+// bytes are no GBK but valid UTF-8.
+QString decodeEntryName(const QByteArray& raw, bool markedUtf8);
 // The entry's path inside the folder ("/" separated, no empty or "." parts);
 // "" when the name would leave the folder.
 QString safeEntryPath(const QString& name);

@@ -72,6 +72,37 @@ TEST_F(UnpackTest, ChineseNamesInGbkAndInUtf8ComeOutRight) {
     EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(utf8Name)).isFile());
 }
 
+TEST_F(UnpackTest, TheLanguageFlagDecidesBetweenGbkAndUtf8) {
+    // The GBK bytes of 图纸 happen to be valid UTF-8 as well, and the UTF-8
+    // bytes of 电源 valid GBK: only the flag tells them apart.
+    const QByteArray drawings = text::toGbk(QStringLiteral("图纸"));
+    ASSERT_EQ(QString::fromUtf8(drawings).toUtf8(), drawings);
+    bool utf8IsGbk = false;
+    text::fromGbk(QStringLiteral("电源").toUtf8(), &utf8IsGbk);
+    ASSERT_TRUE(utf8IsGbk);
+    // An unmarked name that is no GBK is taken as UTF-8.
+    const QByteArray chips = QStringLiteral("芯片.txt").toUtf8();
+    makePackage(package(), {PackageEntry::raw(drawings + "/", ""), PackageEntry::raw(drawings + ".txt", "file"),
+                            PackageEntry::markedUtf8(QStringLiteral("图纸/电源.jpg"), "marked"),
+                            PackageEntry::raw(chips, "chips")});
+    {
+        // As stored: the first two unmarked, the third marked.
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(package()).constData(), ZIP_RDONLY, &error);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(QByteArray(zip_get_name(z, 1, ZIP_FL_ENC_RAW)), drawings + ".txt");
+        EXPECT_STRNE(zip_get_name(z, 1, ZIP_FL_ENC_STRICT), zip_get_name(z, 1, ZIP_FL_ENC_RAW));
+        EXPECT_STREQ(zip_get_name(z, 2, ZIP_FL_ENC_STRICT), zip_get_name(z, 2, ZIP_FL_ENC_RAW));
+        zip_discard(z);
+    }
+    const auto r = unpackPackage(package(), folder(), 1 << 20);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(r.files, (QStringList{QStringLiteral("图纸.txt"), QStringLiteral("图纸/电源.jpg"), QStringLiteral("芯片.txt")}));
+    // The folder entry makes 图纸 and nothing else.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("图纸"), QStringLiteral("图纸.txt"), QStringLiteral("芯片.txt")}));
+}
+
 TEST_F(UnpackTest, EntriesThatWouldLeaveTheFolderRefuseThePackage) {
     const std::vector<QByteArray> names = {
         "../evil.txt",      "a/../../evil.txt", "/tmp/evil.txt",  "..\\evil.txt",
