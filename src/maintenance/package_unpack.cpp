@@ -61,13 +61,19 @@ QFileDevice::Permissions permissionsFor(unsigned mode) {
 
 // The nearest existing folder at or above path.
 QString existingAncestor(const QString& path) {
-    QDir dir(QFileInfo(path).absoluteFilePath());
-    while (!dir.exists() && !dir.isRoot())
-        if (!dir.cdUp()) break;
-    return dir.absolutePath();
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // (QDir::cdUp will not climb into a folder that is missing too.)
+    while (!QFileInfo(at).isDir()) {
+        const QString up = QFileInfo(at).path();
+        if (up == at) break;
+        at = up;
+    }
+    return at;
 }
 
 const QString kBadPackage = QStringLiteral("升级文件不是有效的升级包");
+
+qint64 g_freeSpaceForTesting = -1;
 
 }  // namespace
 
@@ -98,15 +104,17 @@ QString safeEntryPath(const QString& name) {
     return parts.join(QLatin1Char('/'));
 }
 
-qint64 unpackSizeLimit(const QString& archive, const QString& folder) {
-    // Bitmaps of circuit drawings, mostly white paper, compress by 40 to
-    // over 100 to one; runs of one byte, which only a crafted archive
-    // carries in bulk, by about a thousand to one.
-    constexpr qint64 kLargestRatio = 200;
-    const qint64 byPackage = QFileInfo(archive).size() * kLargestRatio;
-    const QStorageInfo storage(existingAncestor(folder));
-    const qint64 free = storage.isValid() ? storage.bytesAvailable() : byPackage;
-    return qMin(byPackage, free);
+void setFreeSpaceForTesting(qint64 bytes) { g_freeSpaceForTesting = bytes; }
+
+qint64 unpackSizeLimit(const QString& folder) {
+    // How far a package compresses says nothing: a blank drawing bitmap packs
+    // to a few hundredths of a percent. What harms is a full disk.
+    qint64 free = g_freeSpaceForTesting;
+    if (free < 0) {
+        const QStorageInfo storage(existingAncestor(folder));
+        free = storage.isValid() ? storage.bytesAvailable() : 0;
+    }
+    return qMax<qint64>(0, free - kUnpackMargin);
 }
 
 UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qint64 sizeLimit) {
@@ -154,7 +162,7 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
         const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
         total += isFolder ? 0 : static_cast<qint64>(st.size);
         if (total > sizeLimit || total < 0) {
-            result.reason = QStringLiteral("升级包解开后过大");
+            result.reason = QStringLiteral("升级包解开后放不下");
             return result;
         }
         entries.append({index, path, isFolder, static_cast<qint64>(st.size), unixMode(archive.get(), index)});
@@ -200,7 +208,8 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
             entryBytes += n;
             written += n;
             // The stored sizes were checked; data that runs past them is refused.
-            if (entryBytes > e.size || written > sizeLimit) return fail(QStringLiteral("升级包解开后过大"));
+            if (entryBytes > e.size || written > sizeLimit)
+                return fail(QStringLiteral("升级包中的文件比记载的大：") + e.path);
             if (out.write(buffer, n) != n) return fail(QStringLiteral("无法写入文件：") + e.path);
         }
         if (!out.flush()) return fail(QStringLiteral("无法写入文件：") + e.path);
