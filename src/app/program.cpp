@@ -102,6 +102,11 @@ void endProgram(int code) {
 }
 
 int runProgram() {
+    // A message box without a title of its own carries the program's name,
+    // spelt as the main window's caption is, not as the executable is. Only
+    // the name is set: a display name would be appended to every window's
+    // caption on X11 and Windows.
+    QCoreApplication::setApplicationName(QStringLiteral("Quillmark"));
     initializeAppState();
     g_releasePending = true;
     static const bool registered = std::atexit(releaseAtExit) == 0;

@@ -9,8 +9,8 @@ class Window;
 void setMainWindowFactory(std::function<Window*()> factory);
 std::function<Window*()> mainWindowFactory();
 
-// Builds the program state, opens the login window and runs the message loop.
-// Returns the exit code (0).
+// Names the program "Quillmark", builds the program state, opens the login
+// window and runs the message loop. Returns the exit code (0).
 int runProgram();
 
 // Ends the program from inside a handler: the message loop stops and

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <memory>
 
 #include "platform/text.h"
@@ -37,6 +38,17 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index) {
     return (unixMode(archive, index) & S_IFMT) == S_IFLNK;
 }
 
+// True when the entry's name is marked as UTF-8 (general-purpose bit 11, or
+// a UTF-8 name in the Info-ZIP extra field, which libzip puts in its place).
+// libzip keeps no public copy of the bits, but read strictly it converts
+// every unmarked name from CP-437, which turns each byte above 127 into two
+// or three: the strict name equals the raw one exactly when the name is
+// marked or plain ASCII, and ASCII reads the same either way.
+bool isMarkedUtf8(zip_t* archive, zip_uint64_t index, const char* raw) {
+    const char* strict = zip_get_name(archive, index, ZIP_FL_ENC_STRICT);
+    return strict && std::strcmp(strict, raw) == 0;
+}
+
 // Read and write for the owner, read for the others, and execute where the
 // package marks a file as a program.
 QFileDevice::Permissions permissionsFor(unsigned mode) {
@@ -49,21 +61,30 @@ QFileDevice::Permissions permissionsFor(unsigned mode) {
 
 // The nearest existing folder at or above path.
 QString existingAncestor(const QString& path) {
-    QDir dir(QFileInfo(path).absoluteFilePath());
-    while (!dir.exists() && !dir.isRoot())
-        if (!dir.cdUp()) break;
-    return dir.absolutePath();
+    QString at = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // (QDir::cdUp will not climb into a folder that is missing too.)
+    while (!QFileInfo(at).isDir()) {
+        const QString up = QFileInfo(at).path();
+        if (up == at) break;
+        at = up;
+    }
+    return at;
 }
 
 const QString kBadPackage = QStringLiteral("升级文件不是有效的升级包");
 
+qint64 g_freeSpaceForTesting = -1;
+
 }  // namespace
 
-QString decodeEntryName(const QByteArray& raw) {
+QString decodeEntryName(const QByteArray& raw, bool markedUtf8) {
+    if (markedUtf8) return QString::fromUtf8(raw);
+    bool gbk = false;
+    const QString asGbk = text::fromGbk(raw, &gbk);
+    if (gbk) return asGbk;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(raw);
-    if (!utf8.hasError()) return asUtf8;
-    return text::fromGbk(raw);
+    return utf8.hasError() ? asGbk : asUtf8;
 }
 
 QString safeEntryPath(const QString& name) {
@@ -83,15 +104,17 @@ QString safeEntryPath(const QString& name) {
     return parts.join(QLatin1Char('/'));
 }
 
-qint64 unpackSizeLimit(const QString& archive, const QString& folder) {
-    // Bitmaps of circuit drawings, mostly white paper, compress by 40 to
-    // over 100 to one; runs of one byte, which only a crafted archive
-    // carries in bulk, by about a thousand to one.
-    constexpr qint64 kLargestRatio = 200;
-    const qint64 byPackage = QFileInfo(archive).size() * kLargestRatio;
-    const QStorageInfo storage(existingAncestor(folder));
-    const qint64 free = storage.isValid() ? storage.bytesAvailable() : byPackage;
-    return qMin(byPackage, free);
+void setFreeSpaceForTesting(qint64 bytes) { g_freeSpaceForTesting = bytes; }
+
+qint64 unpackSizeLimit(const QString& folder) {
+    // How far a package compresses says nothing: a blank drawing bitmap packs
+    // to a few hundredths of a percent. What harms is a full disk.
+    qint64 free = g_freeSpaceForTesting;
+    if (free < 0) {
+        const QStorageInfo storage(existingAncestor(folder));
+        free = storage.isValid() ? storage.bytesAvailable() : 0;
+    }
+    return qMax<qint64>(0, free - kUnpackMargin);
 }
 
 UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qint64 sizeLimit) {
@@ -123,7 +146,7 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
             result.reason = kBadPackage;
             return result;
         }
-        const QString name = decodeEntryName(QByteArray(raw));
+        const QString name = decodeEntryName(QByteArray(raw), isMarkedUtf8(archive.get(), index, raw));
         const QString path = safeEntryPath(name);
         if (path.isEmpty() && !safeEntryPath(name + QStringLiteral("/x")).isEmpty()) {
             continue;  // "./" and the like: nothing to make
@@ -139,7 +162,7 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
         const bool isFolder = name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'));
         total += isFolder ? 0 : static_cast<qint64>(st.size);
         if (total > sizeLimit || total < 0) {
-            result.reason = QStringLiteral("升级包解开后过大");
+            result.reason = QStringLiteral("升级包解开后放不下");
             return result;
         }
         entries.append({index, path, isFolder, static_cast<qint64>(st.size), unixMode(archive.get(), index)});
@@ -185,7 +208,8 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
             entryBytes += n;
             written += n;
             // The stored sizes were checked; data that runs past them is refused.
-            if (entryBytes > e.size || written > sizeLimit) return fail(QStringLiteral("升级包解开后过大"));
+            if (entryBytes > e.size || written > sizeLimit)
+                return fail(QStringLiteral("升级包中的文件比记载的大：") + e.path);
             if (out.write(buffer, n) != n) return fail(QStringLiteral("无法写入文件：") + e.path);
         }
         if (!out.flush()) return fail(QStringLiteral("无法写入文件：") + e.path);

@@ -3,8 +3,10 @@
 // archive is checked before anything is written: an entry whose name is
 // absolute, carries a drive letter, or climbs out of the folder (a ".." part,
 // with "/" or "\" separators), and any symbolic-link entry, refuses the whole
-// package, as does a total unpacked size above the limit. Names stored in GBK
-// (archives made on Chinese Windows) and in UTF-8 both come out right.
+// package, as do sizes that add up to more than the limit. An entry whose data
+// runs past the size it gives is refused as it is written, so no package
+// writes more than the limit. Names stored in GBK (archives made on Chinese
+// Windows) and in UTF-8 both come out right.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -17,16 +19,23 @@ struct UnpackResult {
     QStringList files;  // relative paths written, "/" separated
 };
 
-// The largest total the package may unpack to: two hundred times its own
-// size, and no more than the free space where the folder is made.
-qint64 unpackSizeLimit(const QString& archive, const QString& folder);
+// The largest total a package may unpack to in folder: the free space where
+// the folder is made, less a margin left for the updater and the database.
+qint64 unpackSizeLimit(const QString& folder);
+// The room kept free by unpackSizeLimit, in bytes.
+inline constexpr qint64 kUnpackMargin = 32LL << 20;
+// Tests: the free space unpackSizeLimit takes instead of the disk's; a
+// negative figure returns to the disk's.
+void setFreeSpaceForTesting(qint64 bytes);
 
 // Unpacks archive into folder, which is made with its parents. On any
 // failure the folder is removed again when this call made it.
 UnpackResult unpackPackage(const QString& archive, const QString& folder, qint64 sizeLimit);
 
-// An entry's stored name as text: UTF-8 when the bytes are valid UTF-8, else GBK.
-QString decodeEntryName(const QByteArray& raw);
+// An entry's stored name as text. A name marked as UTF-8 is UTF-8; an
+// unmarked one is in the Chinese Windows code page (GBK), or UTF-8 where the
+// bytes are no GBK but valid UTF-8.
+QString decodeEntryName(const QByteArray& raw, bool markedUtf8);
 // The entry's path inside the folder ("/" separated, no empty or "." parts);
 // "" when the name would leave the folder.
 QString safeEntryPath(const QString& name);

@@ -186,7 +186,7 @@ void runUpgrade(UpgradeWindow* w) {
     // Two upgrades within one second still get folders of their own.
     QString f = unpackFolder(QDateTime::currentDateTime());
     for (int n = 2; QFileInfo::exists(f); ++n) f = unpackFolder(QDateTime::currentDateTime()) + QStringLiteral("_%1").arg(n);
-    const UnpackResult unpacked = unpackPackage(p, f, unpackSizeLimit(p, f));
+    const UnpackResult unpacked = unpackPackage(p, f, unpackSizeLimit(f));
     if (!unpacked.ok) {
         dialog::messageBox(QStringLiteral("文件错误！"), dialog::Buttons::Ok, QStringLiteral("升级失败"));
         return;

@@ -29,7 +29,11 @@ QString removeAllSpaces(const QString& value);
 
 // GBK encoding through ICU. Characters that GBK cannot hold become '?'.
 QByteArray toGbk(const QString& value);
-QString fromGbk(const QByteArray& bytes);
+// Bytes that are no GBK come out as replacement characters; valid (when
+// given) says whether the bytes are GBK text: every byte belongs to a GBK
+// character, and none to the user-defined areas (which decode to private-use
+// characters that no text of ours carries).
+QString fromGbk(const QByteArray& bytes, bool* valid = nullptr);
 
 // Length of the text in GBK bytes.
 int gbkLength(const QString& value);

@@ -17,6 +17,7 @@
 using maintenance::unpackPackage;
 using maintenance_test::PackageEntry;
 using maintenance_test::makePackage;
+using maintenance_test::rewriteHeaders;
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
         walk(QString());
         return out;
     }
+    void TearDown() override { maintenance::setFreeSpaceForTesting(-1); }
     QTemporaryDir work;
 };
 
@@ -72,6 +74,37 @@ TEST_F(UnpackTest, ChineseNamesInGbkAndInUtf8ComeOutRight) {
     EXPECT_TRUE(QFileInfo(QDir(folder()).filePath(utf8Name)).isFile());
 }
 
+TEST_F(UnpackTest, TheLanguageFlagDecidesBetweenGbkAndUtf8) {
+    // The GBK bytes of 图纸 happen to be valid UTF-8 as well, and the UTF-8
+    // bytes of 电源 valid GBK: only the flag tells them apart.
+    const QByteArray drawings = text::toGbk(QStringLiteral("图纸"));
+    ASSERT_EQ(QString::fromUtf8(drawings).toUtf8(), drawings);
+    bool utf8IsGbk = false;
+    text::fromGbk(QStringLiteral("电源").toUtf8(), &utf8IsGbk);
+    ASSERT_TRUE(utf8IsGbk);
+    // An unmarked name that is no GBK is taken as UTF-8.
+    const QByteArray chips = QStringLiteral("芯片.txt").toUtf8();
+    makePackage(package(), {PackageEntry::raw(drawings + "/", ""), PackageEntry::raw(drawings + ".txt", "file"),
+                            PackageEntry::markedUtf8(QStringLiteral("图纸/电源.jpg"), "marked"),
+                            PackageEntry::raw(chips, "chips")});
+    {
+        // As stored: the first two unmarked, the third marked.
+        int error = 0;
+        zip_t* z = zip_open(QFile::encodeName(package()).constData(), ZIP_RDONLY, &error);
+        ASSERT_NE(z, nullptr);
+        EXPECT_EQ(QByteArray(zip_get_name(z, 1, ZIP_FL_ENC_RAW)), drawings + ".txt");
+        EXPECT_STRNE(zip_get_name(z, 1, ZIP_FL_ENC_STRICT), zip_get_name(z, 1, ZIP_FL_ENC_RAW));
+        EXPECT_STREQ(zip_get_name(z, 2, ZIP_FL_ENC_STRICT), zip_get_name(z, 2, ZIP_FL_ENC_RAW));
+        zip_discard(z);
+    }
+    const auto r = unpackPackage(package(), folder(), 1 << 20);
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(r.files, (QStringList{QStringLiteral("图纸.txt"), QStringLiteral("图纸/电源.jpg"), QStringLiteral("芯片.txt")}));
+    // The folder entry makes 图纸 and nothing else.
+    EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("图纸"), QStringLiteral("图纸.txt"), QStringLiteral("芯片.txt")}));
+}
+
 TEST_F(UnpackTest, EntriesThatWouldLeaveTheFolderRefuseThePackage) {
     const std::vector<QByteArray> names = {
         "../evil.txt",      "a/../../evil.txt", "/tmp/evil.txt",  "..\\evil.txt",
@@ -101,17 +134,48 @@ TEST_F(UnpackTest, SymbolicLinkEntriesRefuseThePackage) {
     EXPECT_EQ(everything(), QStringList{"p.nnz"});
 }
 
-TEST_F(UnpackTest, APackageThatUnpacksPastTheLimitIsRefused) {
-    // Well-compressed zeros: a small package, a large unpacked size.
-    makePackage(package(), {{"big.bin", QByteArray(4 << 20, '\0')}});
-    const qint64 limit = maintenance::unpackSizeLimit(package(), folder());
-    EXPECT_EQ(limit, QFileInfo(package()).size() * 200);
-    const auto r = unpackPackage(package(), folder(), limit);
+TEST_F(UnpackTest, HowFarAPackageCompressesDoesNotMatter) {
+    // Tens of megabytes of zeros pack to a few kilobytes.
+    makePackage(package(), {{"blank.bmp", QByteArray(40 << 20, '\0')}});
+    ASSERT_LT(QFileInfo(package()).size(), 1 << 20);
+    const auto r = unpackPackage(package(), folder(), maintenance::unpackSizeLimit(folder()));
+    ASSERT_TRUE(r.ok) << r.reason.toStdString();
+    EXPECT_EQ(QFileInfo(QDir(folder()).filePath("blank.bmp")).size(), 40 << 20);
+}
+
+TEST_F(UnpackTest, APackageThatDoesNotFitTheFreeSpaceIsRefused) {
+    // Room for one megabyte besides the margin.
+    maintenance::setFreeSpaceForTesting(maintenance::kUnpackMargin + (1 << 20));
+    struct Case {
+        const char* name;
+        std::vector<PackageEntry> entries;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {"one entry too large", {{"big.bin", QByteArray(2 << 20, 'x')}}, false},
+        {"entries that add up past it", {{"a.bin", QByteArray(600 << 10, 'a')}, {"b.bin", QByteArray(600 << 10, 'b')}}, false},
+        {"within", {{"a.bin", QByteArray(600 << 10, 'a')}, {"b/", ""}, {"b/c.bin", QByteArray(400 << 10, 'c')}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        makePackage(package(), c.entries);
+        EXPECT_EQ(unpackPackage(package(), folder(), maintenance::unpackSizeLimit(folder())).ok, c.fits);
+        EXPECT_EQ(QFileInfo::exists(folder()), c.fits);
+    }
+}
+
+TEST_F(UnpackTest, DataThatRunsPastTheSizeItGivesIsRefused) {
+    // Four megabytes that say they are one kilobyte, in the central directory
+    // and in the local header alike.
+    makePackage(package(), {{"ok.txt", "fine"}, {"bomb.bin", QByteArray(4 << 20, '\0')}});
+    rewriteHeaders(package(), [](maintenance_test::StoredHeader& h) {
+        if (h.name == "bomb.bin") h.size = 1024;
+    });
+    const auto r = unpackPackage(package(), folder(), 1 << 30);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.reason.contains(QStringLiteral("过大")));
-    EXPECT_EQ(everything(), QStringList{"p.nnz"});
-    // The same package within a limit that allows it.
-    EXPECT_TRUE(unpackPackage(package(), folder(), 8 << 20).ok);
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("比记载的大"))) << r.reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder()));
 }
 
 TEST_F(UnpackTest, ACircuitDrawingBitmapFitsTheLimit) {
@@ -135,7 +199,7 @@ TEST_F(UnpackTest, ACircuitDrawingBitmapFitsTheLimit) {
     ASSERT_TRUE(drawing.save(&buffer, "BMP"));
     makePackage(package(), {{"drawings/new_drawing.bmp", bitmap}});
     ASSERT_GT(bitmap.size(), QFileInfo(package()).size() * 10) << "the drawing compresses as real ones do";
-    const auto r = unpackPackage(package(), folder(), maintenance::unpackSizeLimit(package(), folder()));
+    const auto r = unpackPackage(package(), folder(), maintenance::unpackSizeLimit(folder()));
     EXPECT_TRUE(r.ok) << r.reason.toStdString();
     EXPECT_EQ(r.files, QStringList{"drawings/new_drawing.bmp"});
 }

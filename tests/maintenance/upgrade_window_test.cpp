@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMovie>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "maintenance/package_unpack.h"
 #include "maintenance/safe_copy.h"
 #include "maintenance/upgrade_window.h"
 #include "maintenance_fixture.h"
@@ -47,6 +49,7 @@ protected:
         if (window) window->destroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         maintenance::setUpgradePause(1000);
+        maintenance::setFreeSpaceForTesting(-1);
         MaintenanceTest::TearDown();
     }
     UpgradeWindow* open() {
@@ -162,7 +165,16 @@ TEST_F(UpgradeTest, ABadPackageTouchesNeitherTheUpdaterNorTheFlag) {
              link.unixMode = 0120777;
              makePackage(p, {link});
          }},
-        {"oversized", [](const QString& p) { makePackage(p, {{"update.exe", QByteArray(2 << 20, 'z')}}); }},
+        {"more data than it gives",
+         [](const QString& p) {
+             makePackage(p, {{"update.exe", QByteArray(2 << 20, 'z')}});
+             rewriteHeaders(p, [](StoredHeader& h) { h.size = 100; });
+         }},
+        {"no room for it",
+         [](const QString& p) {
+             makePackage(p, {{"update.exe", QByteArray(2 << 20, 'z')}});
+             maintenance::setFreeSpaceForTesting(maintenance::kUnpackMargin + (1 << 20));
+         }},
     };
     open();
     for (const Case& c : cases) {
@@ -172,6 +184,7 @@ TEST_F(UpgradeTest, ABadPackageTouchesNeitherTheUpdaterNorTheFlag) {
         choose(prompts, package());
         prompts.answerMessage();
         window->按钮2->click();
+        maintenance::setFreeSpaceForTesting(-1);
         ASSERT_EQ(prompts.prompts().size(), 2u);
         EXPECT_EQ(prompts.prompts()[1].text, QStringLiteral("文件错误！"));
         EXPECT_EQ(prompts.prompts()[1].title, QStringLiteral("升级失败"));
@@ -207,6 +220,29 @@ TEST_F(UpgradeTest, APackageWithoutAnUpdaterKeepsTheOldOneAndStartsIt) {
     ASSERT_TRUE(endedWith.has_value());
     EXPECT_EQ(*endedWith, 0);
     EXPECT_FALSE(window && window->isLoaded());
+}
+
+TEST_F(UpgradeTest, ABlankDrawingBitmapThatPacksSmallIsUnpacked) {
+    // A blank A4 page at 300 dpi: 26 MB of bitmap in a package of some 40 KB.
+    QImage page(2480, 3508, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    QByteArray bitmap;
+    QBuffer buffer(&bitmap);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(page.save(&buffer, "BMP"));
+    makePackage(package(), {{"drawings/blank_a4.bmp", bitmap}});
+    ASSERT_GT(bitmap.size() / QFileInfo(package()).size(), 500);
+    writeUpdater("update.exe", "updater");
+    open();
+    ScriptedPrompts prompts;
+    choose(prompts, package());
+    prompts.allowProgram(true);
+    window->按钮2->click();
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(endedWith.has_value()) << "the updater was started";
+    const QStringList folders = unpackFolders();
+    ASSERT_EQ(folders.size(), 1);
+    EXPECT_EQ(QFileInfo(run.file("TEMP/" + folders[0] + "/drawings/blank_a4.bmp")).size(), bitmap.size());
 }
 
 TEST_F(UpgradeTest, AnUpdaterInThePackageReplacesTheOneInPlaceWhateverTheLetterCase) {

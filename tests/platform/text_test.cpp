@@ -59,6 +59,27 @@ TEST(TextGbk, EncodesChineseAsTwoBytesAndUnknownAsQuestionMark) {
     EXPECT_EQ(text::fromGbk(text::toGbk(QStringLiteral("引脚功能 5V"))), QStringLiteral("引脚功能 5V"));
 }
 
+TEST(TextGbk, SaysWhetherBytesAreGbk) {
+    const std::pair<QByteArray, bool> cases[] = {
+        {"\xCD\xBC\xD6\xBD.txt", true},  // 图纸.txt
+        {"readme.txt", true},
+        {"", true},
+        {"\xFF\xFE", false},                  // no GBK lead byte
+        {"\xCD\xBC\xD6", false},              // the last character cut short
+        {"\xD0\x2E", false},                  // a lead byte before '.'
+        {"\xE8\x8A\xAF\xE7\x89\x87", false},  // 芯片 in UTF-8
+    };
+    for (const auto& [bytes, gbk] : cases) {
+        bool valid = !gbk;
+        text::fromGbk(bytes, &valid);
+        EXPECT_EQ(valid, gbk) << bytes.toHex().toStdString();
+    }
+    // The converter reports nothing left over from the bytes before.
+    bool valid = false;
+    EXPECT_EQ(text::fromGbk(QByteArray("\xBC\xAF"), &valid), QStringLiteral("集"));
+    EXPECT_TRUE(valid);
+}
+
 struct GbkCase {
     const char* value;
     int bytes;

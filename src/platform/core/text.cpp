@@ -109,10 +109,31 @@ QString removeAllSpaces(const QString& value) {
 
 QByteArray toGbk(const QString& value) { return encode(value, nullptr); }
 
-QString fromGbk(const QByteArray& bytes) {
+QString fromGbk(const QByteArray& bytes, bool* valid) {
+    if (valid) *valid = true;
     if (bytes.isEmpty()) return {};
     UConverter* c = gbkConverter();
-    if (!c) return QString::fromLatin1(bytes);
+    if (!c) {
+        if (valid) *valid = false;
+        return QString::fromLatin1(bytes);
+    }
+    // When asked, every sequence that is no GBK character is noted on its way
+    // to the replacement character.
+    struct Noted {
+        UConverterToUCallback next = nullptr;
+        const void* nextContext = nullptr;
+        bool invalid = false;
+    } noted;
+    auto note = [](const void* context, UConverterToUnicodeArgs* args, const char* codeUnits, int32_t length,
+                   UConverterCallbackReason reason, UErrorCode* status) {
+        auto* n = static_cast<Noted*>(const_cast<void*>(context));
+        if (reason <= UCNV_IRREGULAR) n->invalid = true;
+        if (n->next) n->next(n->nextContext, args, codeUnits, length, reason, status);
+    };
+    if (valid) {
+        UErrorCode setStatus = U_ZERO_ERROR;
+        ucnv_setToUCallBack(c, note, &noted, &noted.next, &noted.nextContext, &setStatus);
+    }
     QString out;
     out.resize(bytes.size() + 8);
     UChar* target = reinterpret_cast<UChar*>(out.data());
@@ -121,6 +142,13 @@ QString fromGbk(const QByteArray& bytes) {
     ucnv_toUnicode(c, &target, target + out.size(), &source, source + bytes.size(), nullptr, true,
                    &status);
     out.resize(target - reinterpret_cast<UChar*>(out.data()));
+    if (valid) {
+        UErrorCode setStatus = U_ZERO_ERROR;
+        ucnv_setToUCallBack(c, noted.next, noted.nextContext, nullptr, nullptr, &setStatus);
+        *valid = !noted.invalid && U_SUCCESS(status);
+        for (qsizetype i = 0; *valid && i < out.size(); ++i)
+            if (out.at(i).category() == QChar::Other_PrivateUse) *valid = false;
+    }
     return out;
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QFile>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <memory>
@@ -130,6 +132,31 @@ TEST_F(ProgramTest, DatabaseThatDoesNotOpenEndsTheRunWithZero) {
     EXPECT_TRUE(made.isEmpty());
     for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<Window*>(w), nullptr);
     EXPECT_FALSE(appState().database);
+}
+
+TEST_F(ProgramTest, AMessageBoxWithoutATitleCarriesTheProgramsName) {
+    // No qvdata.kdb: the start-up's own message, in a real message box.
+    QString caption;
+    QString text;
+    auto* poll = new QTimer(&pollOwner);
+    int ticks = 0;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+            poll->deleteLater();
+        } else if (++ticks > 200) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* win = qobject_cast<Window*>(w); win && win->isLoaded()) win->close();
+            poll->deleteLater();
+        }
+    });
+    poll->start(25);
+
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(text, QStringLiteral("数据连接失败！"));
+    EXPECT_EQ(caption, QStringLiteral("Quillmark"));
 }
 
 TEST_F(ProgramTest, CloseButtonEndsTheRunWithZero) {
