@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/settings_list.h"
 #include "config/settings_window.h"
+#include "data/definitions.h"
 #include "data/login_account.h"
 #include "data/routines.h"
 #include "platform/dialogs.h"
@@ -50,17 +51,38 @@ bool SettingsWindow::refuseUnstorableTexts() {
     }
 
     // The main window finds a library by its tab caption with every blank
-    // removed, so a name with a blank could never be found again. Names
-    // that already held one are left to stand.
+    // removed, so a name with a blank could never be found again, and a name
+    // that another library has would find that library instead. Names left
+    // as they were stand.
+    const int libraryId = 单据表格->columnCount() - 1;
+    QStringList listedIds;
+    for (int row = 1; row < 单据表格->rowCount(); ++row) listedIds << 单据表格->cellText(row, libraryId);
+    // The names the libraries have after the save: the new ones of the
+    // listed rows, the stored ones of the others (the overview library).
+    QList<std::pair<QString, QString>> namesById;
+    for (int row = 1; row < 单据表格->rowCount(); ++row)
+        namesById.append({listedIds[row - 1], 单据表格->cellText(row, 3)});
+    if (const auto libraries = loadLibraries(appState().db(), BoundCondition())) {
+        for (const Library& library : *libraries)
+            if (!listedIds.contains(QString::number(library.id)))
+                namesById.append({QString::number(library.id), library.name});
+    }
+    auto refuse = [this](int row, const QString& message) {
+        高级表格1->setCurrentCell(navigatorRowOf(2), 0);
+        单据表格->setCurrentCell(row, 3);
+        dialog::messageBox(message, dialog::Buttons::Ok);
+        return true;
+    };
     for (int row = 1; row < 单据表格->rowCount(); ++row) {
         const QString loaded = 单据表格->cellText(row, 2);
         const QString name = 单据表格->cellText(row, 3);
-        if (name == loaded || text::removeAllSpaces(name) == name) continue;
-        高级表格1->setCurrentCell(navigatorRowOf(2), 0);
-        单据表格->setCurrentCell(row, 3);
-        dialog::messageBox(QStringLiteral("库名称“") + name + QStringLiteral("”中不能有空格！"),
-                           dialog::Buttons::Ok);
-        return true;
+        if (name == loaded) continue;
+        if (text::removeAllSpaces(name) != name)
+            return refuse(row, QStringLiteral("库名称“") + name + QStringLiteral("”中不能有空格！"));
+        for (const auto& [id, other] : namesById) {
+            if (id != listedIds[row - 1] && text::removeAllSpaces(other) == name)
+                return refuse(row, QStringLiteral("库名称“") + name + QStringLiteral("”已被别的库使用！"));
+        }
     }
     return false;
 }

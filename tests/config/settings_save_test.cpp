@@ -197,6 +197,53 @@ TEST_F(SettingsSaveTest, RefusesANewLibraryNameWithABlank) {
     EXPECT_EQ(value("select MC from klb where ID = 6"), "老 库");
 }
 
+// The main window finds a library by its name: a name that another library
+// has, or will have after the save, would find that library instead.
+TEST_F(SettingsSaveTest, RefusesANewLibraryNameThatAnotherLibraryHas) {
+    // Rows: 1 总线调整 (ID 4), 2 集成电路 (3), 3 隐藏库 (6), 4 电视机 (5).
+    struct Case {
+        const char* what;
+        QList<std::pair<int, QString>> names;  // row, new name
+        QString refused;                       // the name refused
+        int row;                               // the row shown
+    };
+    const Case cases[] = {
+        {"a listed library's name", {{4, "集成电路"}}, "集成电路", 4},
+        {"the overview library's name", {{1, "总览"}}, "总览", 1},
+        {"one new name for two rows", {{2, "芯片"}, {3, "芯片"}}, "芯片", 2},
+        {"a name another row gives up, taken while it keeps it", {{1, "电视机"}}, "电视机", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        openSettings();
+        for (const auto& [row, name] : c.names) window->单据表格->setCell(row, 3, grid::Text, name);
+        commitText(window->单位名称编辑框, QStringLiteral("X"));
+        const QStringList before = storedState();
+        const QString settingsBefore = storedSettingsText();
+        prompts.answerMessage();
+        QPointer<SettingsWindow> w = window;
+        window->确定按钮1->click();
+        EXPECT_EQ(prompts.messages(), QStringList({"库名称“" + c.refused + "”已被别的库使用！"}));
+        ASSERT_FALSE(isGone(w));
+        EXPECT_EQ(storedState(), before);
+        EXPECT_EQ(storedSettingsText(), settingsBefore);
+        EXPECT_EQ(window->高级选择夹1->currentPage(), 2);
+        EXPECT_EQ(window->单据表格->currentRow(), c.row);
+        window->cancelSettings();
+    }
+
+    // Two libraries exchanging their names is no clash.
+    ScriptedPrompts prompts;
+    openSettings();
+    window->单据表格->setCell(2, 3, grid::Text, QStringLiteral("电视机"));
+    window->单据表格->setCell(4, 3, grid::Text, QStringLiteral("集成电路"));
+    prompts.answerMessage();
+    window->确定按钮1->click();
+    EXPECT_EQ(prompts.messages(), QStringList({"保存完毕"}));
+    EXPECT_EQ(rows("select ID, MC from klb where ID in (3, 5) order by ID"), QStringList({"3|电视机", "5|集成电路"}));
+}
+
 TEST_F(SettingsSaveTest, WritesLibraryNamesAndOrderAsTheRowsStand) {
     ScriptedPrompts prompts;
     openSettings();
