@@ -8,6 +8,7 @@
 #include "catalog_fixture.h"
 #include "platform/app_services.h"
 #include "platform/text.h"
+#include "support/held_lock.h"
 #include "support/print_qt.h"
 
 namespace {
@@ -223,6 +224,41 @@ TEST_F(CatalogListTest, AFailedMoveKeepsTheStoredOrderWhole) {
         w->destroyWindow();
         QApplication::processEvents();
     }
+}
+
+// Another program reading the file past the busy timeout: a move and a
+// deletion are reported as failed, store nothing and leave no transaction
+// open; without the lock they go through.
+TEST_F(CatalogListTest, ALockHeldByAnotherProgramFailsAMoveOrADeletionCleanly) {
+    ScriptedPrompts prompts;
+    appState().db().setBusyTimeout(100);
+    CatalogListWindow* w = open();
+    Grid* g = w->高级表格1;
+    const QStringList before = readRows("select ID, PX, SC from dqxh order by ID");
+    {
+        testing_support::HeldLock other(dbPath, testing_support::HeldLock::Kind::Read);
+        g->setCurrentCell(3, 1);  // 康佳
+        prompts.answerMessage();
+        w->moveCatalogEntryDown();
+        g->setCurrentCell(3, 1);
+        prompts.answerMessage(dialog::Button::Ok).answerMessage();
+        w->deleteCatalogEntry();
+        ASSERT_EQ(prompts.messages().size(), 3);
+        EXPECT_TRUE(prompts.messages()[0].contains("数据更新出错啦！"));
+        EXPECT_TRUE(prompts.messages()[2].startsWith("  [dqxh] "));
+        for (const int m : {0, 2}) EXPECT_TRUE(prompts.messages()[m].contains("locked"));
+        EXPECT_FALSE(appState().db().inTransaction());
+    }
+    EXPECT_EQ(readRows("select ID, PX, SC from dqxh order by ID"), before);
+    EXPECT_EQ(g->rowCount(), 5);  // the row of the failed deletion stays
+
+    w->loadCatalogList();
+    g->setCurrentCell(3, 1);
+    w->moveCatalogEntryDown();
+    EXPECT_EQ(readRows("select ID, PX from dqxh where ID in (1, 2) order by ID"), QStringList({"1|1", "2|3"}));
+    prompts.answerMessage(dialog::Button::Ok);
+    w->deleteCatalogEntry();  // the cursor followed 康佳
+    EXPECT_EQ(readBack("select SC from dqxh where ID = 2"), "1");
 }
 
 TEST_F(CatalogListTest, MovesOnAFilteredListExchangeTheRowsAsShown) {
