@@ -1,7 +1,5 @@
 #include "catalog/catalog_data.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 #include "platform/text.h"
@@ -11,26 +9,6 @@ namespace catalog {
 namespace {
 
 QString likePattern(const QString& text) { return QStringLiteral("%") + text + QStringLiteral("%"); }
-
-// Opens a transaction of our own; false when one is already running (the
-// statements then join it) or it cannot be begun.
-bool begin(Database& db) {
-    if (!db.isOpen() || !sqlite3_get_autocommit(db.handle())) return false;
-    return db.execute(QStringLiteral("begin"));
-}
-
-// Ends the transaction: commit when ok, otherwise roll back, keeping the
-// error text of the statement that failed.
-bool finish(Database& db, bool ok) {
-    if (sqlite3_get_autocommit(db.handle())) return ok;
-    if (ok) {
-        if (db.execute(QStringLiteral("commit"))) return true;
-    }
-    const QString error = db.lastError();
-    db.execute(QStringLiteral("rollback"));
-    db.setLastError(error);
-    return false;
-}
 
 // The IDs of every entry of kind in list order (entries with the same
 // number by ID, as the list shows them).
@@ -71,32 +49,33 @@ ExchangedOrder exchangeOrder(double upper, double lower) {
 bool storeOrderPair(Database& db, const QString& firstId, const QString& firstOrder,
                     const QString& secondId, const QString& secondOrder) {
     const QString update = QStringLiteral("update dqxh set PX = ? where ID = ?");
-    const bool own = begin(db);
-    bool ok = db.execute(update, {firstOrder, firstId});
-    if (ok) ok = db.execute(update, {secondOrder, secondId});
-    return own ? finish(db, ok) : ok;
+    Transaction write(db);
+    return write.begun() && db.execute(update, {firstOrder, firstId}) &&
+           db.execute(update, {secondOrder, secondId}) && write.commit();
 }
 
 std::optional<bool> storeMove(Database& db, const QString& kind, const QString& upperId,
                               const QString& upperOrder, const QString& lowerId, const QString& lowerOrder) {
     const QString update = QStringLiteral("update dqxh set PX = ? where ID = ?");
-    const bool own = begin(db);
+    Transaction write(db);
+    if (!write.begun()) return std::nullopt;
     std::optional<QStringList> made = kindOrder(db, kind);
-    bool ok = made.has_value();
-    if (ok) ok = db.execute(update, {upperOrder, upperId}) && db.execute(update, {lowerOrder, lowerId});
+    if (!made || !db.execute(update, {upperOrder, upperId}) || !db.execute(update, {lowerOrder, lowerId}))
+        return std::nullopt;
     bool numbered = false;
-    const qsizetype upper = made ? made->indexOf(upperId) : -1;
-    const qsizetype lower = made ? made->indexOf(lowerId) : -1;
-    if (ok && upper >= 0 && lower >= 0) {
+    const qsizetype upper = made->indexOf(upperId);
+    const qsizetype lower = made->indexOf(lowerId);
+    if (upper >= 0 && lower >= 0) {
         made->swapItemsAt(upper, lower);
         const std::optional<QStringList> stored = kindOrder(db, kind);
-        ok = stored.has_value();
-        if (ok && *stored != *made) {
+        if (!stored) return std::nullopt;
+        if (*stored != *made) {
             numbered = true;
-            for (qsizetype i = 0; ok && i < made->size(); ++i) ok = db.execute(update, {i + 1, made->at(i)});
+            for (qsizetype i = 0; i < made->size(); ++i)
+                if (!db.execute(update, {i + 1, made->at(i)})) return std::nullopt;
         }
     }
-    if (!(own ? finish(db, ok) : ok)) return std::nullopt;
+    if (!write.commit()) return std::nullopt;
     return numbered;
 }
 
@@ -112,22 +91,21 @@ std::optional<bool> nameTaken(Database& db, const QString& name, const QString& 
 
 SaveFailure saveEntry(Database& db, const std::optional<QString>& insertKind, QString& id,
                       const EntryValues& values) {
-    const QString before = id;
-    const bool own = begin(db);
+    const SaveFailure failure = insertKind ? SaveFailure::Insert : SaveFailure::Update;
+    Transaction write(db);
+    if (!write.begun()) return failure;
+    QString saved = id;
     if (insertKind) {
-        if (!db.execute(QStringLiteral("insert into dqxh (LBBM) values (?)"), {*insertKind})) {
-            if (own) finish(db, false);
-            return SaveFailure::Insert;
-        }
-        id = QString::number(db.lastInsertId());
+        if (!db.execute(QStringLiteral("insert into dqxh (LBBM) values (?)"), {*insertKind})) return failure;
+        saved = QString::number(db.lastInsertId());
     }
-    const bool ok = db.execute(
-        QStringLiteral("update dqxh set PP = ?, LB = ?, SC = ?, MC = ?, SPYM = ?, BZ = ? where ID = ?"),
-        {values.brand, values.category, QString(), values.name, values.mnemonic, values.remark, id});
-    if (!(own ? finish(db, ok) : ok)) {
-        id = before;
+    // SC the empty text, never NULL: the lists take only SC = '1' or SC <> '1'.
+    if (!db.execute(QStringLiteral("update dqxh set PP = ?, LB = ?, SC = ?, MC = ?, SPYM = ?, BZ = ? where ID = ?"),
+                    {values.brand, values.category, QStringLiteral(""), values.name, values.mnemonic,
+                     values.remark, saved}) ||
+        !write.commit())
         return SaveFailure::Update;
-    }
+    id = saved;
     return SaveFailure::None;
 }
 

@@ -205,7 +205,12 @@ void ColumnLayoutWindow::saveColumnLayout() {
             return;
         }
     }
-    db.commitBatch();
+    // Another program still reading the file past the busy timeout fails the
+    // commit, and the batch is rolled back: nothing was saved.
+    if (!db.commitBatch()) {
+        reportDatabaseError(db, QStringLiteral("dylm"), QStringLiteral("数据更新出错啦！"));
+        return;
+    }
     destroyWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/settings_list.h"
 #include "config/settings_window.h"
+#include "data/definitions.h"
 #include "data/login_account.h"
 #include "data/routines.h"
 #include "platform/dialogs.h"
@@ -50,19 +51,107 @@ bool SettingsWindow::refuseUnstorableTexts() {
     }
 
     // The main window finds a library by its tab caption with every blank
-    // removed, so a name with a blank could never be found again. Names
-    // that already held one are left to stand.
+    // removed, so a name with a blank could never be found again, and a name
+    // that another library has would find that library instead. Names left
+    // as they were stand.
+    const int libraryId = 单据表格->columnCount() - 1;
+    QStringList listedIds;
+    for (int row = 1; row < 单据表格->rowCount(); ++row) listedIds << 单据表格->cellText(row, libraryId);
+    // The names the libraries have after the save: the new ones of the
+    // listed rows, the stored ones of the others (the overview library).
+    QList<std::pair<QString, QString>> namesById;
+    for (int row = 1; row < 单据表格->rowCount(); ++row)
+        namesById.append({listedIds[row - 1], 单据表格->cellText(row, 3)});
+    if (const auto libraries = loadLibraries(appState().db(), BoundCondition())) {
+        for (const Library& library : *libraries)
+            if (!listedIds.contains(QString::number(library.id)))
+                namesById.append({QString::number(library.id), library.name});
+    }
+    auto refuse = [this](int row, const QString& message) {
+        高级表格1->setCurrentCell(navigatorRowOf(2), 0);
+        单据表格->setCurrentCell(row, 3);
+        dialog::messageBox(message, dialog::Buttons::Ok);
+        return true;
+    };
     for (int row = 1; row < 单据表格->rowCount(); ++row) {
         const QString loaded = 单据表格->cellText(row, 2);
         const QString name = 单据表格->cellText(row, 3);
-        if (name == loaded || text::removeAllSpaces(name) == name) continue;
-        高级表格1->setCurrentCell(navigatorRowOf(2), 0);
-        单据表格->setCurrentCell(row, 3);
-        dialog::messageBox(QStringLiteral("库名称“") + name + QStringLiteral("”中不能有空格！"),
-                           dialog::Buttons::Ok);
-        return true;
+        if (name == loaded) continue;
+        if (text::removeAllSpaces(name) != name)
+            return refuse(row, QStringLiteral("库名称“") + name + QStringLiteral("”中不能有空格！"));
+        for (const auto& [id, other] : namesById) {
+            if (id != listedIds[row - 1] && text::removeAllSpaces(other) == name)
+                return refuse(row, QStringLiteral("库名称“") + name + QStringLiteral("”已被别的库使用！"));
+        }
     }
     return false;
+}
+
+bool SettingsWindow::writeSettings(const std::optional<QString>& newPassword,
+                                   std::optional<QStringList>& written) {
+    Database& db = appState().db();
+    Transaction save(db);
+    if (!save.begun()) {
+        reportDatabaseError(db, QStringLiteral("xt"), kUpdateFailed);
+        return false;
+    }
+    if (newPassword &&
+        !updateOneRow(db, QStringLiteral("update ygsj set MM = ? where ID = ?"),
+                      {hashLoginPassword(*newPassword), QStringLiteral("1")},
+                      QStringLiteral("no ygsj row has ID 1"))) {
+        reportDatabaseError(db, QStringLiteral("ygsj"), kUpdateFailed);
+        return false;
+    }
+
+    // The settings text (the fixed fields are written by settings::compose).
+    QStringList values;
+    for (int n = 0; n < settings::kFieldCount; ++n) values << QString();
+    values[0] = 单位名称编辑框->text();
+    values[1] = 地址编辑框->text();
+    values[2] = 负责人编辑框->text();
+    values[3] = 电话编辑框->text();
+    values[4] = 传真编辑框->text();
+    values[5] = 单位性质编辑框->text();
+    values[11] = 服务条款编辑框->text();
+    values[15] = 字号组合框->currentText();
+    values[16] = 备份编辑框->text();
+    values[19] = text::fromFlag(单据严管单选框->isChecked());
+    values[20] = text::fromFlag(单据宽管单选框->isChecked());
+    values[21] = text::fromFlag(单据可以修改选择框->isChecked());
+    values[22] = 页显编辑框->text();
+    bool updated = false;
+    written = settings::write(db, values, &updated);  // a failure shows its own box
+    if (!updated) return false;
+
+    // Library names and order: each row's place is its new PX.
+    const int libraryId = 单据表格->columnCount() - 1;
+    for (int row = 1; row < 单据表格->rowCount(); ++row) {
+        if (!updateOneRow(db, QStringLiteral("update klb set MC = ?, PX = ? where ID = ?"),
+                          {单据表格->cellText(row, 3), QString::number(row), 单据表格->cellText(row, libraryId)},
+                          QStringLiteral("no klb row has that ID"))) {
+            reportDatabaseError(db, QStringLiteral("klb"), kUpdateFailed);
+            return false;
+        }
+    }
+
+    // Option rows.
+    const int optionId = 详细表格->columnCount() - 1;
+    for (int row = 1; row < 详细表格->rowCount(); ++row) {
+        if (!updateOneRow(db, QStringLiteral("update xt set XX1 = ? where ID = ?"),
+                          {详细表格->cellText(row, 1), 详细表格->cellText(row, optionId)},
+                          QStringLiteral("no xt row has that ID"))) {
+            reportDatabaseError(db, QStringLiteral("xt"), kUpdateFailed);
+            return false;
+        }
+    }
+
+    // Another program still reading the file past the busy timeout fails
+    // the commit; then nothing was saved.
+    if (!save.commit()) {
+        reportDatabaseError(db, QStringLiteral("xt"), kUpdateFailed);
+        return false;
+    }
+    return true;
 }
 
 void SettingsWindow::saveSettings() {
@@ -90,47 +179,14 @@ void SettingsWindow::saveSettings() {
     }
     if (refuseUnstorableTexts()) return;
 
-    if (changePassword &&
-        !updateOneRow(db, QStringLiteral("update ygsj set MM = ? where ID = ?"),
-                      {hashLoginPassword(newPassword), QStringLiteral("1")},
-                      QStringLiteral("no ygsj row has ID 1")))
-        reportDatabaseError(db, QStringLiteral("ygsj"), kUpdateFailed);
-
-    // 2. The settings text (the fixed fields are written by settings::compose).
-    QStringList values;
-    for (int n = 0; n < settings::kFieldCount; ++n) values << QString();
-    values[0] = 单位名称编辑框->text();
-    values[1] = 地址编辑框->text();
-    values[2] = 负责人编辑框->text();
-    values[3] = 电话编辑框->text();
-    values[4] = 传真编辑框->text();
-    values[5] = 单位性质编辑框->text();
-    values[11] = 服务条款编辑框->text();
-    values[15] = 字号组合框->currentText();
-    values[16] = 备份编辑框->text();
-    values[19] = text::fromFlag(单据严管单选框->isChecked());
-    values[20] = text::fromFlag(单据宽管单选框->isChecked());
-    values[21] = text::fromFlag(单据可以修改选择框->isChecked());
-    values[22] = 页显编辑框->text();
-    if (const std::optional<QStringList> written = settings::write(db, values)) s.settings = *written;
-
-    // 3. Library names and order: each row's place is its new PX.
-    const int libraryId = 单据表格->columnCount() - 1;
-    for (int row = 1; row < 单据表格->rowCount(); ++row) {
-        if (!updateOneRow(db, QStringLiteral("update klb set MC = ?, PX = ? where ID = ?"),
-                          {单据表格->cellText(row, 3), QString::number(row), 单据表格->cellText(row, libraryId)},
-                          QStringLiteral("no klb row has that ID")))
-            reportDatabaseError(db, QStringLiteral("klb"), kUpdateFailed);
+    // 2.-4. Everything in one transaction: the first failure is reported,
+    // nothing further is written and nothing stays.
+    std::optional<QStringList> written;
+    if (!writeSettings(changePassword ? std::optional<QString>(newPassword) : std::nullopt, written)) {
+        dialog::messageBox(QStringLiteral("设置没有保存！"), dialog::Buttons::Ok);
+        return;
     }
-
-    // 4. Option rows.
-    const int optionId = 详细表格->columnCount() - 1;
-    for (int row = 1; row < 详细表格->rowCount(); ++row) {
-        if (!updateOneRow(db, QStringLiteral("update xt set XX1 = ? where ID = ?"),
-                          {详细表格->cellText(row, 1), 详细表格->cellText(row, optionId)},
-                          QStringLiteral("no xt row has that ID")))
-            reportDatabaseError(db, QStringLiteral("xt"), kUpdateFailed);
-    }
+    if (written) s.settings = *written;
 
     dialog::messageBox(QStringLiteral("保存完毕"), dialog::Buttons::Ok);
     destroyWindow();

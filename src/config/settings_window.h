@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/grid.h"
@@ -106,6 +107,11 @@ private:
     // The first typed text that cannot be stored (its message shown); false
     // when every text can be.
     bool refuseUnstorableTexts();
+    // Writes the new password (when given), the settings text, the
+    // libraries and the option rows in one transaction. False after the
+    // first failure (its box shown), with nothing written; written then
+    // holds the list that replaces the settings, if any.
+    bool writeSettings(const std::optional<QString>& newPassword, std::optional<QStringList>& written);
 };
 
 // The window is opened modally from the main window's menu and from the

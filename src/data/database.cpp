@@ -218,17 +218,17 @@ void Database::beginBatch() {
     execute(QStringLiteral("begin"));
 }
 
-void Database::commitBatch() {
+bool Database::commitBatch() {
     // A failed statement inside the batch may already have ended the
     // transaction; then there is nothing left to commit.
-    if (!db_ || sqlite3_get_autocommit(db_)) return;
-    if (!execute(QStringLiteral("commit"))) {
-        // Never leave the batch open: every later statement would run
-        // inside it and be lost when the file is closed.
-        const QString error = lastError_;
-        execute(QStringLiteral("rollback"));
-        lastError_ = error;
-    }
+    if (!db_ || sqlite3_get_autocommit(db_)) return true;
+    if (execute(QStringLiteral("commit"))) return true;
+    // Never leave the batch open: every later statement would run inside it
+    // and be lost when the file is closed.
+    const QString error = lastError_;
+    execute(QStringLiteral("rollback"));
+    lastError_ = error;
+    return false;
 }
 
 bool Database::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }

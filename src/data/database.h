@@ -73,9 +73,10 @@ public:
 
     // A batch of updates that goes on past a failed update: begun right before
     // the updates, committed when they are done. A commit that fails rolls the
-    // batch back, so none stays open.
+    // batch back, so none stays open, and gives false: nothing of the batch
+    // was kept (lastError() tells why).
     void beginBatch();
-    void commitBatch();
+    bool commitBatch();
     // True while a transaction of this connection is open.
     bool inTransaction() const;
     // The busy timeout of this connection and of every later open.

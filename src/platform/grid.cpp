@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,19 @@ void applyKind(QTableWidgetItem* item, int kind) {
     item->setTextAlignment(kind == grid::Kind3 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
 }
 
+// The cell editor keeps a typed or pasted text whole: a line edit's own
+// limit would cut it at 32767 characters without a word.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
+        return editor;
+    }
+};
+
 void applyFlags(QTableWidgetItem* item) {
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!itemReadOnly(item)) flags |= itemKind(item) == grid::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
@@ -74,6 +90,7 @@ Grid::Grid(QWidget* parent) : QWidget(parent), table_(new QTableWidget(this)) {
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     table_->setWordWrap(false);
+    table_->setItemDelegate(new CellDelegate(table_));
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFocusProxy(table_);
 

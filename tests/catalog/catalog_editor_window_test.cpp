@@ -3,10 +3,13 @@
 
 #include "catalog/catalog_windows.h"
 #include "catalog_fixture.h"
+#include "support/held_lock.h"
+#include "support/print_qt.h"
 
 namespace {
 
 using catalog_test::CatalogTest;
+using testing_support::HeldLock;
 using testing_support::ScriptedPrompts;
 
 class CatalogEditorTest : public CatalogTest {
@@ -113,6 +116,87 @@ TEST_F(CatalogEditorTest, ANameOfAnotherKindAlsoCountsButTheEntryItselfDoesNot) 
     m->saveCatalogEntry();
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_FALSE(m->isLoaded());
+}
+
+// Renaming an entry to a name another entry has asks first, in 修改 as in
+// 新增: Cancel keeps the window open with nothing written, OK saves.
+TEST_F(CatalogEditorTest, ModifyingToAnotherEntrysNameAsksBeforeSaving) {
+    const struct {
+        const char* name;
+        const char* id;
+        const char* kind;
+    } cases[] = {
+        {"长虹", "2", "1001"},   // a live brand
+        {"金星", "2", "1001"},   // a deleted one
+        {"彩电", "20", "1003"},  // an entry of another kind
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPrompts prompts;
+        CatalogEditorWindow* w = open("修改", c.kind, c.id);
+        w->名称编辑框->clear();
+        catalog_test::typeText(w->名称编辑框, QString::fromUtf8(c.name));
+        const QStringList before = readRows("select * from dqxh order by ID");
+        prompts.answerMessage(dialog::Button::Cancel);
+        w->超级按钮_保存->click();
+        EXPECT_EQ(prompts.messages(), QStringList({"此记录已存在，是否继续添加"}));
+        EXPECT_TRUE(w->isLoaded());
+        EXPECT_EQ(readRows("select * from dqxh order by ID"), before);
+
+        prompts.answerMessage(dialog::Button::Ok);
+        w->超级按钮_保存->click();
+        EXPECT_EQ(prompts.messages().size(), 2);
+        EXPECT_FALSE(w->isLoaded());
+        EXPECT_EQ(readBack(QStringLiteral("select MC from dqxh where ID = ") + c.id), QString::fromUtf8(c.name));
+        EXPECT_EQ(readBack("select count(*) from dqxh"), "13");
+        exec("update dqxh set MC = '康佳' where ID = 2; update dqxh set MC = 'SF2111' where ID = 20");
+    }
+}
+
+// Another program holding the file past the busy timeout, a reader when the
+// save commits or a writer when it begins: the save fails whole (no row
+// added, the entry as it was), the window stays open, and once the lock is
+// gone the same window saves.
+TEST_F(CatalogEditorTest, ALockHeldByAnotherProgramFailsTheSaveUntilItIsGone) {
+    const struct {
+        const char* what;
+        HeldLock::Kind kind;
+        const char* mode;
+        const char* id;
+    } cases[] = {
+        {"reader, adding", HeldLock::Kind::Read, "新增", ""},
+        {"writer, adding", HeldLock::Kind::Write, "新增", ""},
+        {"reader, modifying", HeldLock::Kind::Read, "修改", "2"},
+        {"writer, modifying", HeldLock::Kind::Write, "修改", "2"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        appState().db().setBusyTimeout(100);
+        CatalogEditorWindow* w = open(c.mode, "1001", c.id);
+        const QString name = QStringLiteral("新名%1").arg(++n);
+        w->名称编辑框->clear();
+        catalog_test::typeText(w->名称编辑框, name);
+        const QStringList before = readRows("select * from dqxh order by ID");
+        {
+            HeldLock other(dbPath, c.kind);
+            prompts.answerMessage();
+            w->超级按钮_保存->click();
+            ASSERT_EQ(prompts.messages().size(), 1);
+            EXPECT_TRUE(prompts.messages()[0].startsWith("  [dqxh] "));
+            EXPECT_TRUE(prompts.messages()[0].contains("locked")) << prompts.messages()[0].toStdString();
+            EXPECT_TRUE(w->isLoaded());
+            EXPECT_EQ(appState().catalogEntryId, c.id);
+            EXPECT_FALSE(appState().db().inTransaction());
+        }
+        EXPECT_EQ(readRows("select * from dqxh order by ID"), before);
+
+        w->超级按钮_保存->click();
+        EXPECT_FALSE(w->isLoaded());
+        EXPECT_EQ(readBack("select count(*) from dqxh where MC = '" + name + "'"), "1");
+        EXPECT_EQ(readBack("select count(*) from dqxh"), QString::number(before.size() + (*c.id ? 0 : 1)));
+    }
 }
 
 TEST_F(CatalogEditorTest, ModifyingShowsTheStoredValuesAndWritesOnlySelectedItems) {

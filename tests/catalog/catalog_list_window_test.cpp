@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QMenu>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/ini_keys.h"
@@ -7,6 +8,8 @@
 #include "catalog_fixture.h"
 #include "platform/app_services.h"
 #include "platform/text.h"
+#include "support/held_lock.h"
+#include "support/print_qt.h"
 
 namespace {
 
@@ -223,6 +226,41 @@ TEST_F(CatalogListTest, AFailedMoveKeepsTheStoredOrderWhole) {
     }
 }
 
+// Another program reading the file past the busy timeout: a move and a
+// deletion are reported as failed, store nothing and leave no transaction
+// open; without the lock they go through.
+TEST_F(CatalogListTest, ALockHeldByAnotherProgramFailsAMoveOrADeletionCleanly) {
+    ScriptedPrompts prompts;
+    appState().db().setBusyTimeout(100);
+    CatalogListWindow* w = open();
+    Grid* g = w->高级表格1;
+    const QStringList before = readRows("select ID, PX, SC from dqxh order by ID");
+    {
+        testing_support::HeldLock other(dbPath, testing_support::HeldLock::Kind::Read);
+        g->setCurrentCell(3, 1);  // 康佳
+        prompts.answerMessage();
+        w->moveCatalogEntryDown();
+        g->setCurrentCell(3, 1);
+        prompts.answerMessage(dialog::Button::Ok).answerMessage();
+        w->deleteCatalogEntry();
+        ASSERT_EQ(prompts.messages().size(), 3);
+        EXPECT_TRUE(prompts.messages()[0].contains("数据更新出错啦！"));
+        EXPECT_TRUE(prompts.messages()[2].startsWith("  [dqxh] "));
+        for (const int m : {0, 2}) EXPECT_TRUE(prompts.messages()[m].contains("locked"));
+        EXPECT_FALSE(appState().db().inTransaction());
+    }
+    EXPECT_EQ(readRows("select ID, PX, SC from dqxh order by ID"), before);
+    EXPECT_EQ(g->rowCount(), 5);  // the row of the failed deletion stays
+
+    w->loadCatalogList();
+    g->setCurrentCell(3, 1);
+    w->moveCatalogEntryDown();
+    EXPECT_EQ(readRows("select ID, PX from dqxh where ID in (1, 2) order by ID"), QStringList({"1|1", "2|3"}));
+    prompts.answerMessage(dialog::Button::Ok);
+    w->deleteCatalogEntry();  // the cursor followed 康佳
+    EXPECT_EQ(readBack("select SC from dqxh where ID = 2"), "1");
+}
+
 TEST_F(CatalogListTest, MovesOnAFilteredListExchangeTheRowsAsShown) {
     ScriptedPrompts prompts;
     CatalogListWindow* w = open();
@@ -250,6 +288,67 @@ TEST_F(CatalogListTest, TheMoveMenuPopsUpOnlyOverARow) {
     w->popUpMoveMenu();
     EXPECT_TRUE(w->moveMenu()->isVisible());
     w->moveMenu()->hide();
+}
+
+// The move commands as the user reaches them: the right button over a row
+// makes it current and pops up the menu, and an item of the menu is picked.
+TEST_F(CatalogListTest, TheMoveMenusItemsMoveTheRowUnderTheRightButton) {
+    const struct {
+        const char* item;
+        QStringList listed;       // after the move
+        QStringList storedAfter;  // ID|PX by ID
+    } cases[] = {
+        {"向下移动", {"A", "C", "B"}, {"31|1", "32|3", "33|2"}},
+        {"向上移动", {"B", "A", "C"}, {"31|2", "32|1", "33|3"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        ScriptedPrompts prompts;
+        models({{31, "1003", "A", "A", "", 1, ""}, {32, "1003", "B", "B", "", 2, ""}, {33, "1003", "C", "C", "", 3, ""}});
+        settings::writeIni(settings::IniKey::CatalogNavigation, "2");
+        CatalogListWindow* w = open();
+        w->show();
+        Grid* g = w->高级表格1;
+        QTableWidget* table = g->table();
+        const QPoint overB = table->visualItemRect(table->item(1, 1)).center();
+        QTest::mouseClick(table->viewport(), Qt::RightButton, {}, overB);
+        EXPECT_EQ(g->currentRow(), 2);
+        QMenu* menu = w->moveMenu();
+        ASSERT_TRUE(menu->isVisible());
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(c.item)) item = a;
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(column(g, 1), c.listed);
+        EXPECT_EQ(g->cellText(g->currentRow(), 1), "B");  // the cursor stays on the moved item
+        EXPECT_EQ(readRows("select ID, PX from dqxh where LBBM = '1003' order by ID"), c.storedAfter);
+        w->loadCatalogList();
+        EXPECT_EQ(column(g, 1), c.listed);  // the stored order is the one shown
+        w->destroyWindow();
+        QApplication::processEvents();
+    }
+}
+
+// An entry added through the list's 新增 and the editor's 保存 is stored as
+// live (SC the empty text, not NULL, which neither list would show).
+TEST_F(CatalogListTest, AnEntryAddedThroughTheEditorIsStoredLiveAndListed) {
+    ScriptedPrompts prompts;
+    CatalogListWindow* w = open();
+    catalog_test::whenOpened<CatalogEditorWindow>([&](CatalogEditorWindow* e) {
+        catalog_test::typeText(e->名称编辑框, "新飞");
+        e->超级按钮_保存->click();
+    });
+    w->超级按钮_新增->click();
+    EXPECT_TRUE(prompts.prompts().empty());
+    const QString id = appState().catalogEntryId;
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(readRows("select LBBM, typeof(SC), SC, MC, SPYM from dqxh where ID = " + id),
+              QStringList({"1001|text||新飞|XF"}));
+    EXPECT_EQ(column(w->高级表格1, 1).count("新飞"), 1);
+    w->选择框1->click();
+    EXPECT_FALSE(column(w->高级表格1, 1).contains("新飞"));
 }
 
 TEST_F(CatalogListTest, AddAndModifyOpenTheEditorAndItsClosingRefillsTheList) {

@@ -11,8 +11,10 @@
 #include "config_fixture.h"
 #include "data/routines.h"
 #include "platform/app_services.h"
+#include "support/held_lock.h"
 
 using namespace config_test;
+using testing_support::HeldLock;
 
 namespace {
 
@@ -207,6 +209,27 @@ TEST_F(ColumnLayoutTest, MovesCarryTheWholeRowAndStopAtTheEnds) {
     EXPECT_EQ(stored(24), "备注|,3,,3,|60|1");
 }
 
+TEST_F(ColumnLayoutTest, TheDownButtonMovesTheCurrentRowDownAndStopsAtTheLast) {
+    ScriptedPrompts prompts;
+    openGridMode();
+    Grid* g = window->高级表格1;
+    g->setCurrentCell(1, 1);  // 型号
+    QTest::mouseClick(window->超级按钮_向下, Qt::LeftButton);
+    EXPECT_EQ(g->currentRow(), 2);
+    EXPECT_EQ(g->currentColumn(), 1);
+    EXPECT_EQ(gridRows(), QStringList({"类别|分类|√|70|22", "型号|型号|√|100|20", "品牌|品牌||80|23",
+                                       "备注|备注|√|60|24"}));
+    g->setCurrentCell(4, 0);
+    prompts.answerMessage();
+    QTest::mouseClick(window->超级按钮_向下, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages(), QStringList({"无法移动了！"}));
+    EXPECT_EQ(g->cellText(4, 0), "备注");
+
+    window->超级按钮_确定->click();
+    EXPECT_EQ(rows("select ID, PX from dylm where KID = '3' and LPZ like '%*%' order by PX"),
+              QStringList({"22|1", "20|2", "23|3", "24|4"}));
+}
+
 TEST_F(ColumnLayoutTest, TheShownColumnKeepsItsLookAfterTogglesAndMoves) {
     // Every 显示 cell stays centred (kind 3) whatever was done to its row,
     // so a tick never jumps to the left of its column.
@@ -331,6 +354,46 @@ TEST_F(ColumnLayoutTest, AFailedUpdateStopsTheSaveKeepingTheRowsBefore) {
     window->saveColumnLayout();
     EXPECT_TRUE(isGone(w));
     EXPECT_EQ(stored(24), "新4|,3,,3,|60|4");
+}
+
+// Another program holding the file past the busy timeout, a reader when the
+// batch commits or a writer when the first stored tokens are read: the save
+// is reported as failed, nothing is written, no batch stays open and the
+// window stays; once the lock is gone the same window saves.
+TEST_F(ColumnLayoutTest, ALockHeldByAnotherProgramFailsTheSaveWithTheWindowOpen) {
+    const struct {
+        const char* what;
+        HeldLock::Kind kind;
+        const char* message;
+    } cases[] = {
+        {"reader", HeldLock::Kind::Read, "  [dylm] 数据更新出错啦！"},
+        {"writer", HeldLock::Kind::Write, "  [dylm] 数据查询失败！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        openGridMode();
+        appState().db().setBusyTimeout(100);
+        for (int r = 1; r <= 4; ++r) window->高级表格1->setCell(r, 1, grid::Text, QStringLiteral("%1新%2").arg(c.what).arg(r));
+        const QStringList before = rows("select * from dylm order by ID");
+        QPointer<ColumnLayoutWindow> w = window;
+        {
+            HeldLock other(dbPath, c.kind);
+            prompts.answerMessage();
+            window->超级按钮_确定->click();
+            ASSERT_EQ(prompts.messages().size(), 1);
+            EXPECT_TRUE(prompts.messages()[0].startsWith(c.message)) << prompts.messages()[0].toStdString();
+            EXPECT_TRUE(prompts.messages()[0].contains("locked"));
+            ASSERT_FALSE(isGone(w));
+            EXPECT_FALSE(appState().db().inTransaction());
+            EXPECT_EQ(ui::longWorkDepth(), 0);
+        }
+        EXPECT_EQ(rows("select * from dylm order by ID"), before);
+
+        window->超级按钮_确定->click();
+        EXPECT_TRUE(isGone(w));
+        EXPECT_EQ(stored(24), QStringLiteral("%1新4|,3,,3,|60|4").arg(c.what));
+    }
 }
 
 TEST_F(ColumnLayoutTest, AFailedReadOfTheStoredTokensStopsTheSaveBeforeThatRow) {

@@ -1,7 +1,7 @@
 // Saving the settings: the password rules (each checked by a real login
 // afterwards), the settings text, the refusals that keep the stored data
-// readable, the libraries' names and order, the option rows, and going on
-// after failed statements.
+// readable, the libraries' names and order, the option rows, and one
+// transaction that a failed statement or another program's lock undoes whole.
 #include <QDir>
 #include <QTableWidget>
 #include <QTest>
@@ -12,8 +12,10 @@
 #include "data/login_account.h"
 #include "data/routines.h"
 #include "platform/text.h"
+#include "support/held_lock.h"
 
 using namespace config_test;
+using testing_support::HeldLock;
 
 namespace {
 
@@ -197,6 +199,53 @@ TEST_F(SettingsSaveTest, RefusesANewLibraryNameWithABlank) {
     EXPECT_EQ(value("select MC from klb where ID = 6"), "老 库");
 }
 
+// The main window finds a library by its name: a name that another library
+// has, or will have after the save, would find that library instead.
+TEST_F(SettingsSaveTest, RefusesANewLibraryNameThatAnotherLibraryHas) {
+    // Rows: 1 总线调整 (ID 4), 2 集成电路 (3), 3 隐藏库 (6), 4 电视机 (5).
+    struct Case {
+        const char* what;
+        QList<std::pair<int, QString>> names;  // row, new name
+        QString refused;                       // the name refused
+        int row;                               // the row shown
+    };
+    const Case cases[] = {
+        {"a listed library's name", {{4, "集成电路"}}, "集成电路", 4},
+        {"the overview library's name", {{1, "总览"}}, "总览", 1},
+        {"one new name for two rows", {{2, "芯片"}, {3, "芯片"}}, "芯片", 2},
+        {"a name another row gives up, taken while it keeps it", {{1, "电视机"}}, "电视机", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        openSettings();
+        for (const auto& [row, name] : c.names) window->单据表格->setCell(row, 3, grid::Text, name);
+        commitText(window->单位名称编辑框, QStringLiteral("X"));
+        const QStringList before = storedState();
+        const QString settingsBefore = storedSettingsText();
+        prompts.answerMessage();
+        QPointer<SettingsWindow> w = window;
+        window->确定按钮1->click();
+        EXPECT_EQ(prompts.messages(), QStringList({"库名称“" + c.refused + "”已被别的库使用！"}));
+        ASSERT_FALSE(isGone(w));
+        EXPECT_EQ(storedState(), before);
+        EXPECT_EQ(storedSettingsText(), settingsBefore);
+        EXPECT_EQ(window->高级选择夹1->currentPage(), 2);
+        EXPECT_EQ(window->单据表格->currentRow(), c.row);
+        window->cancelSettings();
+    }
+
+    // Two libraries exchanging their names is no clash.
+    ScriptedPrompts prompts;
+    openSettings();
+    window->单据表格->setCell(2, 3, grid::Text, QStringLiteral("电视机"));
+    window->单据表格->setCell(4, 3, grid::Text, QStringLiteral("集成电路"));
+    prompts.answerMessage();
+    window->确定按钮1->click();
+    EXPECT_EQ(prompts.messages(), QStringList({"保存完毕"}));
+    EXPECT_EQ(rows("select ID, MC from klb where ID in (3, 5) order by ID"), QStringList({"3|电视机", "5|集成电路"}));
+}
+
 TEST_F(SettingsSaveTest, WritesLibraryNamesAndOrderAsTheRowsStand) {
     ScriptedPrompts prompts;
     openSettings();
@@ -246,54 +295,115 @@ TEST_F(SettingsSaveTest, WritesTheListedOptionRowsOnly) {
     EXPECT_EQ(value("select XX1 from xt where ID = 6"), "真");
 }
 
-TEST_F(SettingsSaveTest, FailedStatementsAreReportedOneByOneAndTheSaveGoesOn) {
-    exec("create trigger no_account before update on ygsj begin select raise(abort, 'ygsj locked'); end;"
-         "create trigger no_settings before update on xt when old.BH = '9998'"
-         " begin select raise(abort, 'settings locked'); end;"
-         "create trigger no_library before update on klb when old.ID in (3, 6)"
-         " begin select raise(abort, 'library locked'); end;"
-         "create trigger no_option before update on xt when old.ID = 3"
-         " begin select raise(abort, 'option locked'); end;");
-    ScriptedPrompts prompts;
-    openSettings();
-    const QStringList settingsBefore = appState().settings;
-    typePasswords("", "pw", "pw");
-    commitText(window->单位名称编辑框, QStringLiteral("X"));
-    for (int r = 1; r <= 4; ++r) window->单据表格->setCell(r, 3, grid::Text, QStringLiteral("库%1").arg(r));
-    window->详细表格->setCell(1, 1, grid::Check, false);
-    window->详细表格->setCell(2, 1, grid::Check, true);
-    for (int i = 0; i < 6; ++i) prompts.answerMessage();
-    QPointer<SettingsWindow> w = window;
-    window->saveSettings();
-
-    const QString failed = QStringLiteral("数据更新出错啦！");
-    EXPECT_EQ(prompts.messages(),
-              QStringList({databaseErrorText("ygsj", failed, "ygsj locked"),
-                           databaseErrorText("xt", failed, "settings locked"),
-                           databaseErrorText("klb", failed, "library locked"),
-                           databaseErrorText("klb", failed, "library locked"),
-                           databaseErrorText("xt", failed, "option locked"), "保存完毕"}));
-    EXPECT_TRUE(isGone(w));
-    EXPECT_TRUE(logsIn(""));
-    EXPECT_FALSE(logsIn("pw"));
-    EXPECT_EQ(storedSettingsText(), storedSettings());
-    EXPECT_EQ(appState().settings, settingsBefore);
-    EXPECT_EQ(rows("select ID, MC, PX from klb order by ID"),
-              QStringList({"1|总览|9", "3|集成电路|2", "4|库1|1", "5|库4|4", "6|隐藏库|3"}));
-    EXPECT_EQ(value("select XX1 from xt where ID = 3"), "真");
-    EXPECT_EQ(value("select XX1 from xt where ID = 5"), "真");
+// Whichever statement fails, the save reports it, writes nothing further,
+// keeps nothing it wrote before and says so; the window stays open.
+TEST_F(SettingsSaveTest, AFailedStatementStopsTheSaveAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        QString fault;    // SQL that makes one statement fail
+        QString context;  // of the one failure box
+        QString error;
+    };
+    const Case cases[] = {
+        {"the password", "create trigger fault before update on ygsj begin select raise(abort, 'ygsj locked'); end",
+         "ygsj", "ygsj locked"},
+        {"the account row missing", "update ygsj set ID = 2", "ygsj", "no ygsj row has ID 1"},
+        {"the settings text",
+         "create trigger fault before update on xt when old.BH = '9998' begin select raise(abort, 'settings locked'); end",
+         "xt", "settings locked"},
+        {"the third library",
+         "create trigger fault before update on klb when old.ID = 6 begin select raise(abort, 'library locked'); end",
+         "klb", "library locked"},
+        {"the last option row",
+         "create trigger fault before update on xt when old.ID = 5 begin select raise(abort, 'option locked'); end",
+         "xt", "option locked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(c.fault);
+        ScriptedPrompts prompts;
+        openSettings();
+        const QStringList settingsBefore = appState().settings;
+        typePasswords("", "pw", "pw");
+        commitText(window->单位名称编辑框, QStringLiteral("X"));
+        for (int r = 1; r <= 4; ++r) window->单据表格->setCell(r, 3, grid::Text, QStringLiteral("库%1").arg(r));
+        window->详细表格->setCell(1, 1, grid::Check, false);
+        window->详细表格->setCell(2, 1, grid::Check, true);
+        const QStringList before = storedState();
+        prompts.answerMessage().answerMessage();
+        QPointer<SettingsWindow> w = window;
+        window->确定按钮1->click();
+        EXPECT_EQ(prompts.messages(),
+                  QStringList({databaseErrorText(c.context, "数据更新出错啦！", c.error), "设置没有保存！"}));
+        ASSERT_FALSE(isGone(w));
+        EXPECT_EQ(storedState(), before);
+        EXPECT_EQ(storedSettingsText(), storedSettings());
+        EXPECT_EQ(appState().settings, settingsBefore);
+        EXPECT_FALSE(appState().db().inTransaction());
+        window->cancelSettings();
+        exec("drop trigger if exists fault; update ygsj set ID = 1");
+    }
 }
 
-TEST_F(SettingsSaveTest, AMissingAccountRowIsReportedNotTakenAsSaved) {
-    exec("update ygsj set ID = 2");  // the only account is not row 1
+// A database file that cannot be written: one failure, not ten, and the
+// window stays open instead of closing as saved.
+TEST_F(SettingsSaveTest, AReadOnlyDatabaseFileGivesOneFailureAndKeepsTheWindowOpen) {
+    ASSERT_TRUE(appState().database->open(dbPath, false));
     ScriptedPrompts prompts;
     openSettings();
     typePasswords("", "pw", "pw");
+    commitText(window->单位名称编辑框, QStringLiteral("X"));
     prompts.answerMessage().answerMessage();
-    window->saveSettings();
+    QPointer<SettingsWindow> w = window;
+    window->确定按钮1->click();
     ASSERT_EQ(prompts.messages().size(), 2);
-    EXPECT_TRUE(prompts.messages()[0].startsWith("  [ygsj] 数据更新出错啦！"));
-    EXPECT_EQ(prompts.messages()[1], "保存完毕");
+    EXPECT_TRUE(prompts.messages()[0].contains("数据更新出错啦！"));
+    EXPECT_EQ(prompts.messages()[1], "设置没有保存！");
+    EXPECT_FALSE(isGone(w));
+    EXPECT_EQ(storedSettingsText(), storedSettings());
+}
+
+// Another program holding the file past the busy timeout, a reader when the
+// save commits or a writer when it begins: one failure, nothing written, the
+// window open; once the lock is gone the same window saves.
+TEST_F(SettingsSaveTest, ALockHeldByAnotherProgramFailsTheSaveWholeUntilItIsGone) {
+    for (const HeldLock::Kind kind : {HeldLock::Kind::Read, HeldLock::Kind::Write}) {
+        SCOPED_TRACE(kind == HeldLock::Kind::Read ? "reader" : "writer");
+        exec("update klb set MC = '总线调整' where ID = 4");
+        ScriptedPrompts prompts;
+        openSettings();
+        appState().db().setBusyTimeout(100);
+        // A writer keeps even the password lookup out (its own refusal).
+        const bool reader = kind == HeldLock::Kind::Read;
+        if (reader) typePasswords("", "pw", "pw");
+        commitText(window->单位名称编辑框, QStringLiteral("X"));
+        window->单据表格->setCell(1, 3, grid::Text, QStringLiteral("总线"));
+        const QStringList before = storedState();
+        QPointer<SettingsWindow> w = window;
+        {
+            HeldLock other(dbPath, kind);
+            prompts.answerMessage().answerMessage();
+            window->确定按钮1->click();
+            ASSERT_EQ(prompts.messages().size(), 2);
+            EXPECT_TRUE(prompts.messages()[0].contains("locked")) << prompts.messages()[0].toStdString();
+            EXPECT_EQ(prompts.messages()[1], "设置没有保存！");
+            EXPECT_FALSE(isGone(w));
+            EXPECT_FALSE(appState().db().inTransaction());
+        }
+        EXPECT_EQ(storedState(), before);
+        EXPECT_EQ(storedSettingsText(), storedSettings());
+
+        prompts.answerMessage();
+        window->确定按钮1->click();
+        EXPECT_EQ(prompts.messages().last(), "保存完毕");
+        EXPECT_TRUE(isGone(w));
+        EXPECT_EQ(logsIn("pw"), reader);
+        EXPECT_EQ(value("select MC from klb where ID = 4"), "总线");
+        EXPECT_TRUE(storedSettingsText().startsWith("f1X┞"));
+        exec(QStringLiteral("update ygsj set MM = '' where ID = 1; update xt set XX1 = '%1' where BH = '9998'")
+                 .arg(storedSettings()));
+        appState().settings = settings::load(appState().db());
+    }
 }
 
 TEST_F(SettingsSaveTest, RowsPerPageAndFontSizeThatAreNoNumbersAreStoredAsTyped) {

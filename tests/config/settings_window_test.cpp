@@ -290,6 +290,29 @@ TEST_F(SettingsWindowTest, LibraryRowsMoveWithTheirNamesAndIdsAndStopAtTheEnds) 
               QStringList({"1|9", "3|2", "4|1", "5|4", "6|3"}));
 }
 
+TEST_F(SettingsWindowTest, TheMoveButtonsMoveTheCurrentLibraryRowAndTheSaveKeepsTheOrder) {
+    ScriptedPrompts prompts;
+    openSettings();
+    Grid* list = window->单据表格;
+    // Rows: 总线调整 (4), 集成电路 (3), 隐藏库 (6), 电视机 (5).
+    list->setCurrentCell(2, 3);
+    window->上移按钮5->click();
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(libraryColumn(4), QStringList({"3", "4", "6", "5"}));
+    window->下移按钮4->click();
+    window->下移按钮4->click();
+    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->currentColumn(), 3);
+    EXPECT_EQ(libraryColumn(2), QStringList({"总线调整", "隐藏库", "集成电路", "电视机"}));
+    EXPECT_EQ(libraryColumn(4), QStringList({"4", "6", "3", "5"}));
+    EXPECT_TRUE(prompts.prompts().empty());
+
+    prompts.answerMessage();
+    window->确定按钮1->click();
+    EXPECT_EQ(rows("select ID, PX from klb where KMC <> '-1' order by PX"),
+              QStringList({"4|1", "6|2", "3|3", "5|4"}));
+}
+
 TEST_F(SettingsWindowTest, WithOneLibraryRowNeitherMoveIsPossible) {
     ScriptedPrompts prompts;
     exec("delete from klb where ID in (3, 4, 5)");
