@@ -2,58 +2,18 @@
 // a new last row, a modified one in the current row; a copy taken from the
 // system data leaves the system list alone. The record commands open the
 // editor through the command registry.
-#include <QApplication>
-#include <QRadioButton>
-#include <QTimer>
-
-#include "app/ini_keys.h"
-#include "browse/main_window.h"
-#include "editor/editor_commands.h"
-#include "editor_fixture.h"
+#include "main_window_editor_fixture.h"
 
 namespace editor_test {
 namespace {
 
-class RefreshRowTest : public EditorTest {
+class RefreshRowTest : public MainWindowEditorTest {
 protected:
-    void setUpDatabase(testing_support::FixtureDb& db) override {
+    void addRecords(testing_support::FixtureDb& db) override {
         db.insert("qvsj_yh", {"ID", "KID", "SC", "XH", "PP"}, {{1, "5", "", "甲机", "长虹"}, {2, "5", "", "乙机", "康佳"}});
         db.insert("qvsj", {"ID", "KID", "SC", "XH", "PP"}, {{30, "5", "", "系统机", "海信"}});
-        db.addFixedRows();
-    }
-    void SetUp() override {
-        EditorTest::SetUp();
-        setDrawingFolder(run.path() + "/");
-        appState().settings[15] = "10";
-        appState().settings[22] = "200";
-    }
-    void TearDown() override {
-        if (main) {
-            main->destroyWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        delete main.data();
-        EditorTest::TearDown();
-    }
-    void openMain(bool systemData) {
-        settings::writeIniFlag(settings::IniKey::SystemData, systemData);
-        main = new MainWindow;
-        main->load();
-        QCoreApplication::processEvents();
-        AdvancedTabControl* tabs = main->高级选择夹_库;
-        for (int page = 0; page < tabs->count(); ++page)
-            if (tabs->pageNumber(page) == 5) tabs->setCurrentPage(page);
-        QCoreApplication::processEvents();
-        if (appState().currentLibraryId != 5) main->selectLibraryTab();
-        ASSERT_EQ(appState().currentLibraryId, 5);
-    }
-    QStringList gridRow(int row) const {
-        QStringList out;
-        for (int c = 0; c < main->高级表格1->columnCount(); ++c) out << main->高级表格1->cellText(row, c);
-        return out;
     }
     int column(const QString& name) const { return int(appState().gridFields.indexOf(name)); }
-    QPointer<MainWindow> main;
 };
 
 TEST_F(RefreshRowTest, ANewRecordBecomesTheLastRow) {
@@ -108,7 +68,6 @@ TEST_F(RefreshRowTest, ACopyOfSystemDataLeavesTheSystemListAlone) {
 }
 
 TEST_F(RefreshRowTest, TheAddButtonOpensTheEditorModally) {
-    registerEditorCommands();
     openMain(false);
     bool seen = false;
     QTimer::singleShot(0, [&] {
