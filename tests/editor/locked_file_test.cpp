@@ -3,6 +3,7 @@
 // is waited out; a write that still fails says so once, keeps the editor open
 // with what was typed and leaves the connection outside any transaction, so
 // that every later write reaches the file.
+#include <QAction>
 #include <QElapsedTimer>
 
 #include <optional>
@@ -105,6 +106,65 @@ TEST_F(LockedFileTest, ASaveMeetingALockedFileSaysSoOnceAndTheNextSaveReachesThe
             EXPECT_EQ(userRecords(), recordsBefore);
             EXPECT_EQ(read("select XH from qvsj_yh where ID = 1"), typed);
         }
+    }
+}
+
+// 删除 from the popup menu, after a save that met a reader: a short lock is
+// waited out; one held past the timeout fails the delete with one box and
+// keeps the row; the next delete reaches the file.
+TEST_F(LockedFileTest, DeleteAfterAFailedSaveWaitsOutAShortLockAndFailsCleanlyOnALongOne) {
+    openMain(false);
+    ASSERT_TRUE(inEditor([&] { main->超级按钮_新增->click(); }, [&] {
+        typeModel(QStringLiteral("没存上"));
+        db().setBusyTimeout(kShortTimeoutMs);
+        HeldLock reader(dbPath, HeldLock::Kind::Read);
+        prompts.answerMessage();
+        editor->按钮_保存->click();
+        EXPECT_EQ(prompts.messages().size(), 1);
+    }));
+    EXPECT_EQ(read("select count(*) from qvsj_yh where XH = '没存上'"), "0");
+
+    Grid* grid = main->高级表格1;
+    QAction* remove = main->menuItem(QStringLiteral("删除"));
+    struct Case {
+        const char* name;
+        std::optional<HeldLock::Kind> lock;
+        bool released;  // within the busy timeout
+    };
+    for (const Case& c : {Case{"no lock", std::nullopt, true}, Case{"reader held", HeldLock::Kind::Read, false},
+                          Case{"writer held", HeldLock::Kind::Write, false},
+                          Case{"writer released", HeldLock::Kind::Write, true}}) {
+        SCOPED_TRACE(c.name);
+        prompts.clear();
+        selectRow(1);
+        const QString id = main->currentRecordId();
+        const int rows = grid->rowCount();
+        db().setBusyTimeout(c.released ? kBusyTimeoutMs : kShortTimeoutMs);
+        std::optional<HeldLock> other;
+        if (c.lock) other.emplace(dbPath, *c.lock);
+        if (c.released) {
+            if (other) other->releaseAfter(300);
+            prompts.answerMessage(dialog::Button::Yes);
+            remove->trigger();
+            EXPECT_EQ(prompts.messages().size(), 1);
+        } else {
+            prompts.answerMessage(dialog::Button::Yes).answerMessage();
+            remove->trigger();
+            ASSERT_EQ(prompts.messages().size(), 2);
+            EXPECT_TRUE(prompts.messages()[1].startsWith("  [qvsj_yh] ")) << prompts.messages()[1].toStdString();
+            EXPECT_TRUE(prompts.messages()[1].contains("database is locked")) << prompts.messages()[1].toStdString();
+            EXPECT_EQ(grid->rowCount(), rows);
+            EXPECT_FALSE(db().inTransaction());
+            other.reset();
+            EXPECT_EQ(read("select SC from qvsj_yh where ID = " + id), "");
+            prompts.clear();
+            prompts.answerMessage(dialog::Button::Yes);
+            remove->trigger();
+        }
+        other.reset();
+        EXPECT_EQ(grid->rowCount(), rows - 1);
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(read("select SC from qvsj_yh where ID = " + id), "1");
     }
 }
 
