@@ -31,16 +31,20 @@ protected:
         registerEditorCommands();
     }
     void TearDown() override {
+        closeMain();
+        EditorTest::TearDown();
+    }
+    void closeMain() {
         if (main) {
             main->destroyWindow();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         delete main.data();
-        EditorTest::TearDown();
     }
 
     // The main window showing library's records of the user or system data.
     void openMain(bool systemData, int library = 5) {
+        closeMain();
         settings::writeIniFlag(settings::IniKey::SystemData, systemData);
         main = new MainWindow;
         main->load();
@@ -57,10 +61,22 @@ protected:
         for (int c = 0; c < main->高级表格1->columnCount(); ++c) out << main->高级表格1->cellText(row, c);
         return out;
     }
+    QList<QStringList> gridRows() const {
+        QList<QStringList> out;
+        for (int r = 1; r < main->高级表格1->rowCount(); ++r) out << gridRow(r);
+        return out;
+    }
     // Makes row the main grid's current row, as a click on it does.
     void selectRow(int row) {
         main->高级表格1->setCurrentCell(row, 1);
         QCoreApplication::processEvents();
+    }
+    // Selects the main grid's row of a record (its ID in the last column).
+    void selectRecord(const QString& id) {
+        Grid* grid = main->高级表格1;
+        for (int r = 1; r < grid->rowCount(); ++r)
+            if (grid->cellText(r, grid->columnCount() - 1) == id) return selectRow(r);
+        ADD_FAILURE() << "no grid row for record " << id.toStdString();
     }
 
     // Runs command (a click on a main window control that opens the modal
