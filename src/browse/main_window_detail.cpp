@@ -166,9 +166,14 @@ void MainWindow::deleteRecord() {
     if (id.isEmpty()) return;
     if (dialog::messageBox(kDeleteQuestion, dialog::Buttons::YesNo) != dialog::Button::Yes) return;
     AppState& s = appState();
-    if (!s.db().execute(QStringLiteral("update ") + s.recordTable +
-                            QStringLiteral(" set SC = '1' where ID = ?"),
-                        QVariantList{id})) {
+    // Ended on every road: a flag that could not be committed (another
+    // program still reading the file) is rolled back, not left pending.
+    Transaction write(s.db());
+    if (!write.begun() ||
+        !s.db().execute(QStringLiteral("update ") + s.recordTable + QStringLiteral(" set SC = '1' where ID = ?"),
+                        QVariantList{id}) ||
+        !write.commit()) {
+        write.rollBack();
         reportDatabaseError(s.db(), s.recordTable);
         return;
     }

@@ -1,5 +1,9 @@
 // 保存: the drawing files settled into the drawing folder, the record written
 // in one transaction, the main grid's row refreshed, the editor closed.
+#include <QHash>
+
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/settings_list.h"
@@ -21,18 +25,30 @@ const QString kTargetExists = QStringLiteral("文件已存在！");
 const QString kCopyFailed = QStringLiteral("复制文件失败！");
 const QString kUpdateFailed = QStringLiteral("文本中不能 ' 这个符号！");
 
-// The savepoint that makes the insert and the update of one save one step.
-const QString kSavepoint = QStringLiteral("savepoint record_save");
-const QString kRelease = QStringLiteral("release record_save");
-const QString kRollBack = QStringLiteral("rollback to record_save");
+const QString kWriteFailed = QStringLiteral("数据更新出错啦！");
+const QString kRecordGone = QStringLiteral("这条记录已不存在，没有保存！");
 
-// Undoes everything since the savepoint and ends it, keeping the error text
-// of the statement that failed for the box.
-void rollBack(Database& db) {
-    const QString error = db.lastError();
-    db.execute(kRollBack);
-    db.execute(kRelease);
-    db.setLastError(error);
+// The record column (dylm.LM) of each definition ID, in the order given, read
+// in one statement: "" for an ID without a definition; nullopt when dylm
+// cannot be read.
+std::optional<QStringList> columnsOfDefinitions(Database& db, const QStringList& definitionIds) {
+    if (definitionIds.isEmpty()) return QStringList();
+    QStringList placeholders;
+    QVariantList values;
+    for (const QString& id : definitionIds) {
+        placeholders << QStringLiteral("?");
+        values << id;
+    }
+    const auto definitions = loadColumnDefinitions(
+        db, BoundCondition(QStringLiteral("ID in (") + placeholders.join(QStringLiteral(", ")) +
+                               QStringLiteral(")"),
+                           values));
+    if (!definitions) return std::nullopt;
+    QHash<QString, QString> columnById;
+    for (const ColumnDefinition& d : *definitions) columnById.insert(QString::number(d.id), d.column);
+    QStringList columns;
+    for (const QString& id : definitionIds) columns << columnById.value(id);
+    return columns;
 }
 
 }  // namespace
@@ -112,14 +128,21 @@ bool RecordEditorWindow::writeRecord() {
 
     // The assignments, in order. Column names come from the definitions and
     // go into the statement only when the record table has such a column.
-    QStringList columns;
+    QStringList definitionIds;
     QVariantList values;
     for (int i = 0; i < s.fieldLabels.size() && i < s.fieldEditors.size(); ++i) {
-        columns << queryOneValue(db, QStringLiteral("dylm"), QStringLiteral("LM"),
-                                 BoundCondition(QStringLiteral("ID = ?"), {control::tag(s.fieldLabels[i])}));
+        definitionIds << control::tag(s.fieldLabels[i]);
         const auto* box = qobject_cast<const TextBox*>(s.fieldEditors[i].data());
         values << (box ? box->text() : QString());
     }
+    // One read for every field row: a file that cannot be read gives one box
+    // and one wait, not one of each per field.
+    const std::optional<QStringList> fieldColumns = columnsOfDefinitions(db, definitionIds);
+    if (!fieldColumns) {
+        reportDatabaseError(db, QStringLiteral("dylm"), QStringLiteral("数据查询失败！"));
+        return false;
+    }
+    QStringList columns = *fieldColumns;
     columns << QStringLiteral("KID") << QStringLiteral("SC");
     values << s.editLibraryId << QString();
     if (高级选择夹1->isPageLocked(1) == 0) {
@@ -133,14 +156,20 @@ bool RecordEditorWindow::writeRecord() {
     columns << QStringLiteral("BZ");
     values << 编辑框2->text();
 
-    if (!db.execute(kSavepoint)) {
-        reportDatabaseError(db, table);
+    // The insert and the update are one write: whatever ends it early, a
+    // failed commit included, rolls it back, so nothing of this save stays
+    // (a new record's bare row goes too, and the next press of 保存 starts
+    // again from the insert) and the connection is left outside any
+    // transaction. Each failure rolls back before its box is shown.
+    Transaction write(db);
+    if (!write.begun()) {
+        reportDatabaseError(db, table, kWriteFailed);
         return false;
     }
     QString recordId = s.editRecordId;
     if (tag() == kAdding) {
         if (!db.execute(QStringLiteral("insert into ") + table + QStringLiteral(" ('XH') values ('')"))) {
-            rollBack(db);
+            write.rollBack();
             reportDatabaseError(db, table);
             return false;
         }
@@ -168,11 +197,20 @@ bool RecordEditorWindow::writeRecord() {
         bound << recordId;
         updated = db.execute(sql, bound);
     }
-    if (!updated || !db.execute(kRelease)) {
-        // Nothing of this save stays: a new record's bare row goes too, so the
-        // next press of 保存 starts again from the insert.
-        rollBack(db);
+    if (!updated) {
+        write.rollBack();
         reportDatabaseError(db, table, kUpdateFailed);
+        return false;
+    }
+    if (db.changes() == 0) {
+        // The record was removed meanwhile (by another program): nothing was
+        // saved, and the editor keeps what was typed.
+        write.rollBack();
+        dialog::messageBox(kRecordGone, dialog::Buttons::Ok);
+        return false;
+    }
+    if (!write.commit()) {
+        reportDatabaseError(db, table, kWriteFailed);
         return false;
     }
     s.editRecordId = recordId;

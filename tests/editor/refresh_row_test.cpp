@@ -2,58 +2,20 @@
 // a new last row, a modified one in the current row; a copy taken from the
 // system data leaves the system list alone. The record commands open the
 // editor through the command registry.
-#include <QApplication>
-#include <QRadioButton>
-#include <QTimer>
-
-#include "app/ini_keys.h"
-#include "browse/main_window.h"
-#include "editor/editor_commands.h"
-#include "editor_fixture.h"
+#include "main_window_editor_fixture.h"
+#include "support/typing.h"
 
 namespace editor_test {
 namespace {
 
-class RefreshRowTest : public EditorTest {
+class RefreshRowTest : public MainWindowEditorTest {
 protected:
-    void setUpDatabase(testing_support::FixtureDb& db) override {
+    void addRecords(testing_support::FixtureDb& db) override {
         db.insert("qvsj_yh", {"ID", "KID", "SC", "XH", "PP"}, {{1, "5", "", "甲机", "长虹"}, {2, "5", "", "乙机", "康佳"}});
-        db.insert("qvsj", {"ID", "KID", "SC", "XH", "PP"}, {{30, "5", "", "系统机", "海信"}});
-        db.addFixedRows();
-    }
-    void SetUp() override {
-        EditorTest::SetUp();
-        setDrawingFolder(run.path() + "/");
-        appState().settings[15] = "10";
-        appState().settings[22] = "200";
-    }
-    void TearDown() override {
-        if (main) {
-            main->destroyWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        delete main.data();
-        EditorTest::TearDown();
-    }
-    void openMain(bool systemData) {
-        settings::writeIniFlag(settings::IniKey::SystemData, systemData);
-        main = new MainWindow;
-        main->load();
-        QCoreApplication::processEvents();
-        AdvancedTabControl* tabs = main->高级选择夹_库;
-        for (int page = 0; page < tabs->count(); ++page)
-            if (tabs->pageNumber(page) == 5) tabs->setCurrentPage(page);
-        QCoreApplication::processEvents();
-        if (appState().currentLibraryId != 5) main->selectLibraryTab();
-        ASSERT_EQ(appState().currentLibraryId, 5);
-    }
-    QStringList gridRow(int row) const {
-        QStringList out;
-        for (int c = 0; c < main->高级表格1->columnCount(); ++c) out << main->高级表格1->cellText(row, c);
-        return out;
+        // The system data also hold a record with the ID the next user record gets.
+        db.insert("qvsj", {"ID", "KID", "SC", "XH", "PP"}, {{30, "5", "", "系统机", "海信"}, {3, "5", "", "系统三", "TCL"}});
     }
     int column(const QString& name) const { return int(appState().gridFields.indexOf(name)); }
-    QPointer<MainWindow> main;
 };
 
 TEST_F(RefreshRowTest, ANewRecordBecomesTheLastRow) {
@@ -92,23 +54,59 @@ TEST_F(RefreshRowTest, AModifiedRecordOverwritesTheCurrentRow) {
     EXPECT_TRUE(main->编辑框_详细信息->text().contains("乙机改"));
 }
 
-TEST_F(RefreshRowTest, ACopyOfSystemDataLeavesTheSystemListAlone) {
-    openMain(true);
-    EXPECT_EQ(appState().recordTable, "qvsj");
-    Grid* grid = main->高级表格1;
-    ASSERT_EQ(grid->rowCount(), 2);
-    const QStringList before = gridRow(1);
-    openEditor("复制", "5", "30", "qvsj");
-    editor->按钮_保存->click();
-    ASSERT_TRUE(editorGone());
-    EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(gridRow(1), before);
-    EXPECT_EQ(readRows(dbPath, "select XH, PP from qvsj_yh where ID > 2"), QStringList{"系统机|海信"});
-    EXPECT_EQ(read("select count(*) from qvsj"), "1");
+// 复制 from the toolbar: the copy is saved as a new user record and the source
+// stays as it was; the main grid shows the new record only while it shows the
+// user data. A copy taken while the system data are shown leaves that list
+// alone, even though the system data hold a record with the copy's ID.
+TEST_F(RefreshRowTest, ACopyIsANewUserRecordShownOnlyWithTheUserData) {
+    struct Case {
+        const char* name;
+        bool systemData;
+        QString source;
+        QString table;
+    };
+    for (const Case& c : {Case{"system data", true, "30", "qvsj"}, Case{"user data", false, "1", "qvsj_yh"}}) {
+        SCOPED_TRACE(c.name);
+        openMain(c.systemData);
+        EXPECT_EQ(appState().recordTable, c.table);
+        const QList<QStringList> before = gridRows();
+        const QString sourceRecord = "select KID, SC, XH, PP, BZ from " + c.table + " where ID = " + c.source;
+        const QStringList source = readRows(dbPath, sourceRecord);
+        ASSERT_EQ(source.size(), 1);
+        const int userRecords = read("select count(*) from qvsj_yh").toInt();
+        selectRecord(c.source);
+        if (c.systemData) prompts.answerMessage(dialog::Button::Yes);
+        QString typed;
+        ASSERT_TRUE(inEditor([&] { main->超级按钮_复制->click(); }, [&] {
+            EXPECT_EQ(editor->caption(), "资料新增——电视机");
+            testing_support::commitText(box(0)->editor(), QStringLiteral("副本"));
+            typed = box(0)->text();
+            editor->按钮_保存->click();
+            EXPECT_TRUE(editorGone());
+        }));
+        const QString id = appState().editRecordId;
+        EXPECT_NE(id, c.source);
+        EXPECT_EQ(readRows(dbPath, sourceRecord), source);
+        EXPECT_EQ(read("select count(*) from qvsj_yh").toInt(), userRecords + 1);
+        QStringList copied = source.first().split('|');
+        copied[2] = typed;
+        EXPECT_EQ(readRows(dbPath, "select KID, SC, XH, PP, BZ from qvsj_yh where ID = " + id),
+                  QStringList{copied.join('|')});
+        Grid* grid = main->高级表格1;
+        if (c.systemData) {
+            ASSERT_EQ(read("select count(*) from qvsj where ID = " + id), "1");
+            EXPECT_EQ(gridRows(), before);
+        } else {
+            ASSERT_EQ(grid->rowCount(), before.size() + 2);
+            EXPECT_EQ(gridRows().mid(0, before.size()), before);
+            EXPECT_EQ(grid->cellText(grid->rowCount() - 1, grid->columnCount() - 1), id);
+            EXPECT_EQ(grid->cellText(grid->rowCount() - 1, column("XH")), typed);
+        }
+        EXPECT_EQ(read("select count(*) from qvsj"), "2");
+    }
 }
 
 TEST_F(RefreshRowTest, TheAddButtonOpensTheEditorModally) {
-    registerEditorCommands();
     openMain(false);
     bool seen = false;
     QTimer::singleShot(0, [&] {
