@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -116,6 +117,12 @@ TEST_F(BackupTest, ABackupIsRefusedWhileATransactionIsOpen) {
 // ---------------------------------------------------------------------------
 // Restore
 
+struct RefusedBackup {
+    std::string name;
+    std::function<void(const QString& path, const QString& delivered)> make;
+    const char* message;
+};
+
 class RestoreTest : public BackupTest {
 protected:
     // A backup of the delivered database with one user record changed.
@@ -136,6 +143,31 @@ protected:
         EXPECT_TRUE(appState().db().isOpen());
         EXPECT_EQ(bytesOf(dbPath), before);
         EXPECT_NE(readBack(dbPath, "select MC from xt where BH = '9998'"), QStringLiteral("from the backup"));
+    }
+    // Each case's file, chosen in the restore, is refused with its message
+    // and changes nothing.
+    void expectEachRefused(const std::vector<RefusedBackup>& cases) {
+        for (const RefusedBackup& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (endedWith || !appState().db().isOpen()) {
+                // An earlier case was taken: start the next one afresh.
+                useDeliveredDatabase();
+                endedWith.reset();
+                before = bytesOf(dbPath);
+            }
+            const QString path = QDir(target.path()).filePath(QString::fromStdString(c.name) + ".qvk");
+            c.make(path, dbPath);
+            const QByteArray backupBefore = bytesOf(path);
+            ScriptedPrompts prompts;
+            prompts.answerInput(true, "806").answerFile(path).answerMessage();
+            ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+            EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
+            expectUntouched();
+            // The check writes nothing, not even beside the backup.
+            EXPECT_EQ(bytesOf(path), backupBefore);
+            EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+            EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+        }
     }
 };
 
@@ -180,11 +212,6 @@ TEST_F(RestoreTest, CancelledFileDialogChangesNothing) {
     expectUntouched();
 }
 
-struct RefusedBackup {
-    const char* name;
-    std::function<void(const QString& path, const QString& delivered)> make;
-    const char* message;
-};
 
 TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
     const std::vector<RefusedBackup> cases = {
@@ -220,21 +247,103 @@ TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
          },
          "数据库错误！"},
     };
-    for (const RefusedBackup& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = QDir(target.path()).filePath(QString::fromUtf8(c.name) + ".qvk");
-        c.make(path, dbPath);
-        const QByteArray backupBefore = bytesOf(path);
-        ScriptedPrompts prompts;
-        prompts.answerInput(true, "806").answerFile(path).answerMessage();
-        maintenance::restoreDatabase();
-        EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
-        expectUntouched();
-        // The check writes nothing, not even beside the backup.
-        EXPECT_EQ(bytesOf(path), backupBefore);
-        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
-        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+    expectEachRefused(cases);
+}
+
+// A file made from the schema with the fixed rows: one the restore accepts.
+void makeFixture(const QString& path) {
+    FixtureDb(path).addFixedRows().insert("qvsj", {"KID", "XH"}, {{"1", "a"}, {"1", "b"}, {"2", "c"}});
+    ASSERT_EQ(maintenance::checkBackupFile(path), maintenance::BackupCheck::Usable);
+}
+
+TEST_F(RestoreTest, ABackupLackingATableOrColumnTheProgramReadsIsRefused) {
+    std::vector<RefusedBackup> cases = {
+        {"only xt with the stamp",
+         [](const QString& p, const QString&) {
+             execSql(p, "create table xt (ID INTEGER PRIMARY KEY, BH TEXT, bulid TEXT);"
+                        "insert into xt values (1, '9999', '090510')");
+         },
+         "数据库错误！"},
+        {"xt a view giving the stamp",
+         [](const QString& p, const QString&) {
+             makeFixture(p);
+             execSql(p, "drop table xt; create view xt as select 1 as ID, '9999' as BH, '' as MC, '' as XX1, "
+                        "'' as BB, '' as Build, '' as RQ, '090510' as bulid");
+         },
+         "数据库错误！"},
+    };
+    // Every table of the schema, and its last column.
+    const QString schema = QDir(target.path()).filePath("schema.kdb");
+    FixtureDb{schema};
+    const QStringList tables = readRows(schema,
+        "select m.name, (select p.name from pragma_table_info(m.name) p order by p.cid desc limit 1) "
+        "from sqlite_schema m where m.type = 'table' and m.name not like 'sqlite%'");
+    ASSERT_FALSE(tables.isEmpty());
+    for (const QString& row : tables) {
+        const QString table = row.section('|', 0, 0), column = row.section('|', 1, 1);
+        cases.push_back({"no table " + table.toStdString(), [table](const QString& p, const QString&) {
+                             makeFixture(p);
+                             execSql(p, "drop table " + table);
+                         },
+                         "数据库错误！"});
+        cases.push_back({"no column " + table.toStdString() + "." + column.toStdString(),
+                         [table, column](const QString& p, const QString&) {
+                             makeFixture(p);
+                             execSql(p, "alter table " + table + " drop column " + column);
+                         },
+                         "数据库错误！"});
     }
+    expectEachRefused(cases);
+}
+
+TEST_F(RestoreTest, ABackupHoldingAnythingThatWouldRunIsRefusedAtOnce) {
+    const auto withSql = [](const char* sql) {
+        return [sql](const QString& p, const QString&) {
+            makeFixture(p);
+            execSql(p, QString::fromUtf8(sql));
+        };
+    };
+    const std::vector<RefusedBackup> cases = {
+        {"xt a view that never ends",
+         withSql("drop table xt; create view xt as with recursive r(n) as (select 1 union all select n + 1 from r) "
+                 "select n as ID, '9999' as BH, '' as MC, '' as XX1, '' as BB, '' as Build, '' as RQ, "
+                 "'090510' as bulid from r where n < 0"),
+         "数据库错误！"},
+        {"a view beside the tables",
+         withSql("create view forever as with recursive r(n) as (select 1 union all select n + 1 from r) "
+                 "select n from r where n < 0"),
+         "数据库错误！"},
+        {"a trigger",
+         withSql("create trigger wipe after update on xt begin delete from qvsj_yh; end"),
+         "数据库错误！"},
+        {"a virtual table", withSql("create virtual table notes using fts5(x)"), "数据库错误！"},
+        // The schema is not trusted: what it computes may not call functions.
+        {"a column computed by a function",
+         withSql("create table notes (x text, y text generated always as (json(x)));"
+                 "insert into notes (x) values ('[1]')"),
+         "数据库错误！"},
+    };
+    QElapsedTimer clock;
+    clock.start();
+    expectEachRefused(cases);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(RestoreTest, TheIntegrityCheckRefusesACorruptBodyThoughXtReads) {
+    const auto overwriteQvsj = [](const QString& p, const QString&) {
+        makeFixture(p);
+        const qint64 pageSize = readBack(p, "pragma page_size").toLongLong();
+        const qint64 page = readBack(p, "select rootpage from sqlite_schema where name = 'qvsj'").toLongLong();
+        ASSERT_GT(page, 1);
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
+        f.close();
+        // The schema and the stamp still read.
+        ASSERT_EQ(readBack(p, "select bulid from xt where BH = '9999'"), QStringLiteral("090510"));
+    };
+    expectEachRefused({{"qvsj pages overwritten", overwriteQvsj, "数据库错误！"}});
 }
 
 TEST_F(RestoreTest, TheRightBackupReplacesTheFileAndEndsTheProgram) {
