@@ -13,6 +13,7 @@
 #include "maintenance/safe_copy.h"
 #include "platform/app_services.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/window.h"
 #include "schema/schema_sql.h"
 
@@ -188,7 +189,8 @@ void backUpDatabase() {
         showBackupFailure(QStringLiteral("数据库正在写入，请稍后再试"));
         return;
     }
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
+    // By identity: a link to the run directory names the database as well.
+    if (file::sameFile(target, source)) {
         showBackupFailure(QStringLiteral("不能备份到数据库文件本身"));
         return;
     }

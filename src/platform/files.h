@@ -16,4 +16,8 @@ bool write(const QString& path, const QByteArray& bytes);
 bool copy(const QString& source, const QString& target);
 bool remove(const QString& path);
 
+// True when both paths lead (through any links) to one existing file: the
+// same device and inode, whatever the names.
+bool sameFile(const QString& a, const QString& b);
+
 }  // namespace file

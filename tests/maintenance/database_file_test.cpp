@@ -114,6 +114,30 @@ TEST_F(BackupTest, ABackupIsRefusedWhileATransactionIsOpen) {
     EXPECT_TRUE(filesIn(target.path()).isEmpty());
 }
 
+TEST_F(BackupTest, TheDatabaseItselfIsNeverTheTarget) {
+    // The run directory reached through a link names the same file.
+    const QString link = QDir(target.path()).filePath("run");
+    ASSERT_TRUE(QFile::link(run.path(), link));
+    int n = 0;
+    for (const QString& chosen : {dbPath, link + "/qvdata.kdb"}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const QByteArray before = bytesOf(dbPath);
+        ScriptedPrompts prompts;
+        prompts.answerFile(chosen).answerMessage();
+        ASSERT_TRUE(commands::run(Command::BackUpDatabase));
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("备份失败！")));
+        EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("不能备份到数据库文件本身")));
+        EXPECT_EQ(bytesOf(dbPath), before);
+        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+        // The connection still writes into the file in the run directory.
+        const QString mark = QStringLiteral("written after %1").arg(++n);
+        ASSERT_TRUE(appState().db().execute("update xt set MC = ? where BH = '9998'", {mark}))
+            << appState().db().lastError().toStdString();
+        EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), mark);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Restore
 
