@@ -194,6 +194,7 @@ void backUpDatabase() {
         showBackupFailure(QStringLiteral("不能备份到数据库文件本身"));
         return;
     }
+    file::removeStaleTemporaryCopies(QFileInfo(target).absolutePath());
     QString reason;
     if (!copyFileSafely(source, target, &reason)) {
         showBackupFailure(reason);

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "app/ini_keys.h"
 #include "data/database.h"
@@ -12,6 +13,7 @@
 #include "maintenance/safe_copy.h"
 #include "maintenance_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 using namespace maintenance_test;
 using testing_support::FixtureDb;
@@ -136,6 +138,36 @@ TEST_F(BackupTest, TheDatabaseItselfIsNeverTheTarget) {
             << appState().db().lastError().toStdString();
         EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), mark);
     }
+}
+
+TEST_F(BackupTest, TheBackupRemovesOnlyStaleTemporaryCopiesInItsFolder) {
+    const QDir folder(target.path());
+    const auto make = [&](const QString& name, int secondsAgo) {
+        writeBytes(folder.filePath(name), "part of a copy");
+        testing_support::setModifiedSecondsAgo(folder.filePath(name), secondsAgo);
+    };
+    make(".qm-copy-Killed.tmp", 3600);  // left by a copy that was killed
+    make(".qm-copy-Recent.tmp", 0);     // just made, not yet locked
+    // Names the program never gives its copies.
+    make(".qm-copy-Killed.txt", 3600);
+    make("qm-copy-Killed.tmp", 3600);
+    make(".qm-copy-Killedx.tmp", 3600);
+    ASSERT_TRUE(folder.mkdir(".qm-copy-Folder.tmp"));
+    testing_support::setModifiedSecondsAgo(folder.filePath(".qm-copy-Folder.tmp"), 3600);
+    // One that another running copy is writing now, untouched for an hour.
+    QTemporaryFile inUse;
+    ASSERT_TRUE(file::openTemporaryCopy(inUse, folder.path()));
+    testing_support::setModifiedSecondsAgo(inUse.fileName(), 3600);
+
+    ScriptedPrompts prompts;
+    prompts.answerFile(folder.filePath("b.qvk")).answerMessage();
+    ASSERT_TRUE(commands::run(Command::BackUpDatabase));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
+    QStringList kept = {".qm-copy-Recent.tmp", ".qm-copy-Killed.txt", "qm-copy-Killed.tmp",
+                        ".qm-copy-Killedx.tmp", QFileInfo(inUse.fileName()).fileName(), "b.qvk"};
+    kept.sort();
+    EXPECT_EQ(filesIn(folder.path()), kept);
+    EXPECT_TRUE(QFileInfo(folder.filePath(".qm-copy-Folder.tmp")).isDir());
 }
 
 // ---------------------------------------------------------------------------
