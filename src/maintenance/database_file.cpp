@@ -121,6 +121,19 @@ bool passesFileChecks(const QString& path) {
     return ok;
 }
 
+// True when nothing is reading or writing the file of the main connection:
+// no write of the program's own is under way and the connection can take
+// the file's exclusive lock, so no other program holds it. The lock is let go
+// of at once; no transaction is left open, whatever happens.
+bool fileIsIdle(Database& db) {
+    sqlite3* handle = db.handle();
+    if (!handle) return true;  // not open: nothing of the program's holds it
+    if (!sqlite3_get_autocommit(handle)) return false;
+    const bool locked = db.execute(QStringLiteral("begin exclusive"));
+    if (!sqlite3_get_autocommit(handle)) db.execute(QStringLiteral("rollback"));
+    return locked;
+}
+
 // The journal files SQLite may keep beside a database.
 QStringList journalFiles(const QString& databaseFile) {
     return {databaseFile + QStringLiteral("-journal"), databaseFile + QStringLiteral("-wal"),
@@ -239,6 +252,13 @@ void restoreDatabase() {
         return;
     }
     Database& db = appState().db();
+    // A write in the middle of its transaction, here or in another program,
+    // would go on with the replaced file and be lost.
+    if (!fileIsIdle(db)) {
+        discardStagedCopy(staged);
+        dialog::messageBox(failed);
+        return;
+    }
     db.close();
     // A journal left beside the old file would be played into the restored
     // one at the next open; after a clean close none holds pending changes.

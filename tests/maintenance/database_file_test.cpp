@@ -402,6 +402,74 @@ TEST_F(RestoreTest, TheIntegrityCheckRefusesACorruptBodyThoughXtReads) {
     expectEachRefused({{"qvsj pages overwritten", overwriteQvsj, "数据库错误！"}});
 }
 
+// Another program with the database open inside a transaction of its own.
+class OtherProgram {
+public:
+    OtherProgram(const QString& path, const char* sql) {
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~OtherProgram() { letGo(); }
+    void letGo() {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+struct OtherUse {
+    const char* name;
+    const char* sql;
+};
+const OtherUse kOtherUses[] = {
+    {"reading", "begin; select count(*) from xt"},
+    {"writing", "begin immediate"},
+};
+
+// No transaction of the main connection is left open, and once the other
+// program has let go the main connection writes to the file again.
+void expectUsableAfter(OtherProgram& other, const QString& dbPath, const QString& mark) {
+    ASSERT_TRUE(appState().db().isOpen());
+    EXPECT_TRUE(sqlite3_get_autocommit(appState().db().handle()));
+    other.letGo();
+    ASSERT_TRUE(appState().db().execute("update xt set MC = ? where BH = '9998'", {mark}))
+        << appState().db().lastError().toStdString();
+    EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), mark);
+}
+
+TEST_F(RestoreTest, AnotherProgramUsingTheDatabaseMakesTheRestoreFailCleanly) {
+    const QString backup = makeBackup();
+    for (const OtherUse& use : kOtherUses) {
+        SCOPED_TRACE(use.name);
+        before = bytesOf(dbPath);
+        OtherProgram other(dbPath, use.sql);
+        ScriptedPrompts prompts;
+        prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+        ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
+        expectUntouched();
+        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+        expectUsableAfter(other, dbPath, QString::fromUtf8(use.name));
+    }
+}
+
+TEST_F(RestoreTest, AWriteOfTheProgramsOwnUnderWayMakesTheRestoreFail) {
+    const QString backup = makeBackup();
+    ASSERT_TRUE(appState().db().execute("begin"));
+    ASSERT_TRUE(appState().db().execute("update xt set MC = 'being written' where BH = '9998'"));
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+    ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
+    EXPECT_FALSE(endedWith.has_value());
+    EXPECT_EQ(filesIn(run.path()), QStringList({QStringLiteral("qvdata.kdb"), QStringLiteral("qvdata.kdb-journal")}));
+    // The write goes on to its end on the file it began with.
+    ASSERT_TRUE(appState().db().execute("commit"));
+    EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), QStringLiteral("being written"));
+}
+
 TEST_F(RestoreTest, TheRightBackupReplacesTheFileAndEndsTheProgram) {
     const QString backup = makeBackup();
     // Changes made after the backup are what the restore takes back.
@@ -474,6 +542,27 @@ TEST_F(BackupTest, CompactionKeepsEveryRowAndShowsNothing) {
     for (const QString& t : tables) after << readRows(dbPath, "select * from " + t + " order by ID");
     EXPECT_EQ(after, before);
     EXPECT_EQ(readBack(dbPath, "pragma integrity_check"), QStringLiteral("ok"));
+}
+
+TEST_F(BackupTest, AnotherProgramUsingTheDatabaseMakesCompactionFailCleanly) {
+    // Room to give back, so that a compaction that ran would show.
+    ASSERT_TRUE(appState().db().execute("create table scratch (x)"));
+    ASSERT_TRUE(appState().db().execute("insert into scratch select randomblob(1000) from qvsj"));
+    ASSERT_TRUE(appState().db().execute("drop table scratch"));
+    for (const OtherUse& use : kOtherUses) {
+        SCOPED_TRACE(use.name);
+        const QByteArray before = bytesOf(dbPath);
+        OtherProgram other(dbPath, use.sql);
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(commands::run(Command::CompactDatabase));
+        EXPECT_TRUE(prompts.prompts().empty());
+        EXPECT_EQ(bytesOf(dbPath), before);
+        expectUsableAfter(other, dbPath, QString::fromUtf8(use.name));
+    }
+    // Nothing is left in the way of the next compaction.
+    const qint64 grown = QFileInfo(dbPath).size();
+    ASSERT_TRUE(commands::run(Command::CompactDatabase));
+    EXPECT_LT(QFileInfo(dbPath).size(), grown);
 }
 
 }  // namespace
