@@ -126,11 +126,10 @@ bool passesFileChecks(const QString& path) {
 // the file's exclusive lock, so no other program holds it. The lock is let go
 // of at once; no transaction is left open, whatever happens.
 bool fileIsIdle(Database& db) {
-    sqlite3* handle = db.handle();
-    if (!handle) return true;  // not open: nothing of the program's holds it
-    if (!sqlite3_get_autocommit(handle)) return false;
+    if (!db.isOpen()) return true;  // nothing of the program's holds it
+    if (db.inTransaction()) return false;
     const bool locked = db.execute(QStringLiteral("begin exclusive"));
-    if (!sqlite3_get_autocommit(handle)) db.execute(QStringLiteral("rollback"));
+    if (db.inTransaction()) db.execute(QStringLiteral("rollback"));
     return locked;
 }
 
@@ -198,7 +197,7 @@ void backUpDatabase() {
 
     // The copy is taken between statements: nothing may be half-written.
     Database& db = appState().db();
-    if (db.isOpen() && db.handle() && !sqlite3_get_autocommit(db.handle())) {
+    if (db.inTransaction()) {
         showBackupFailure(QStringLiteral("数据库正在写入，请稍后再试"));
         return;
     }

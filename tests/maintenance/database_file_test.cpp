@@ -14,9 +14,11 @@
 #include "maintenance_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "support/held_lock.h"
 
 using namespace maintenance_test;
 using testing_support::FixtureDb;
+using testing_support::HeldLock;
 using testing_support::ScriptedPrompts;
 using testing_support::readBack;
 using testing_support::execSql;
@@ -268,7 +270,6 @@ TEST_F(RestoreTest, CancelledFileDialogChangesNothing) {
     expectUntouched();
 }
 
-
 TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
     const std::vector<RefusedBackup> cases = {
         {"text file", [](const QString& p, const QString&) { writeBytes(p, "not a database at all\n"); },
@@ -402,38 +403,13 @@ TEST_F(RestoreTest, TheIntegrityCheckRefusesACorruptBodyThoughXtReads) {
     expectEachRefused({{"qvsj pages overwritten", overwriteQvsj, "数据库错误！"}});
 }
 
-// Another program with the database open inside a transaction of its own.
-class OtherProgram {
-public:
-    OtherProgram(const QString& path, const char* sql) {
-        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
-    }
-    ~OtherProgram() { letGo(); }
-    void letGo() {
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-    }
+const HeldLock::Kind kLockKinds[] = {HeldLock::Kind::Read, HeldLock::Kind::Write};
 
-private:
-    sqlite3* db_ = nullptr;
-};
-
-struct OtherUse {
-    const char* name;
-    const char* sql;
-};
-const OtherUse kOtherUses[] = {
-    {"reading", "begin; select count(*) from xt"},
-    {"writing", "begin immediate"},
-};
-
-// No transaction of the main connection is left open, and once the other
-// program has let go the main connection writes to the file again.
-void expectUsableAfter(OtherProgram& other, const QString& dbPath, const QString& mark) {
+// No transaction of the main connection is left open, and it writes to the
+// file again.
+void expectWritesAgain(const QString& dbPath, const QString& mark) {
     ASSERT_TRUE(appState().db().isOpen());
-    EXPECT_TRUE(sqlite3_get_autocommit(appState().db().handle()));
-    other.letGo();
+    EXPECT_FALSE(appState().db().inTransaction());
     ASSERT_TRUE(appState().db().execute("update xt set MC = ? where BH = '9998'", {mark}))
         << appState().db().lastError().toStdString();
     EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), mark);
@@ -441,17 +417,20 @@ void expectUsableAfter(OtherProgram& other, const QString& dbPath, const QString
 
 TEST_F(RestoreTest, AnotherProgramUsingTheDatabaseMakesTheRestoreFailCleanly) {
     const QString backup = makeBackup();
-    for (const OtherUse& use : kOtherUses) {
-        SCOPED_TRACE(use.name);
+    appState().db().setBusyTimeout(100);
+    for (const HeldLock::Kind kind : kLockKinds) {
+        const QString name = kind == HeldLock::Kind::Read ? "reader" : "writer";
+        SCOPED_TRACE(name.toStdString());
         before = bytesOf(dbPath);
-        OtherProgram other(dbPath, use.sql);
+        HeldLock other(dbPath, kind);
         ScriptedPrompts prompts;
         prompts.answerInput(true, "806").answerFile(backup).answerMessage();
         ASSERT_TRUE(commands::run(Command::RestoreDatabase));
         EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
+        other.release();
         expectUntouched();
         EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
-        expectUsableAfter(other, dbPath, QString::fromUtf8(use.name));
+        expectWritesAgain(dbPath, name);
     }
 }
 
@@ -464,7 +443,8 @@ TEST_F(RestoreTest, AWriteOfTheProgramsOwnUnderWayMakesTheRestoreFail) {
     ASSERT_TRUE(commands::run(Command::RestoreDatabase));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
     EXPECT_FALSE(endedWith.has_value());
-    EXPECT_EQ(filesIn(run.path()), QStringList({QStringLiteral("qvdata.kdb"), QStringLiteral("qvdata.kdb-journal")}));
+    EXPECT_EQ(filesIn(run.path()),
+              QStringList({QStringLiteral("qvdata.kdb"), QStringLiteral("qvdata.kdb-journal")}));
     // The write goes on to its end on the file it began with.
     ASSERT_TRUE(appState().db().execute("commit"));
     EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), QStringLiteral("being written"));
@@ -549,15 +529,18 @@ TEST_F(BackupTest, AnotherProgramUsingTheDatabaseMakesCompactionFailCleanly) {
     ASSERT_TRUE(appState().db().execute("create table scratch (x)"));
     ASSERT_TRUE(appState().db().execute("insert into scratch select randomblob(1000) from qvsj"));
     ASSERT_TRUE(appState().db().execute("drop table scratch"));
-    for (const OtherUse& use : kOtherUses) {
-        SCOPED_TRACE(use.name);
+    appState().db().setBusyTimeout(100);
+    for (const HeldLock::Kind kind : kLockKinds) {
+        const QString name = kind == HeldLock::Kind::Read ? "reader" : "writer";
+        SCOPED_TRACE(name.toStdString());
         const QByteArray before = bytesOf(dbPath);
-        OtherProgram other(dbPath, use.sql);
+        HeldLock other(dbPath, kind);
         ScriptedPrompts prompts;
         ASSERT_TRUE(commands::run(Command::CompactDatabase));
         EXPECT_TRUE(prompts.prompts().empty());
         EXPECT_EQ(bytesOf(dbPath), before);
-        expectUsableAfter(other, dbPath, QString::fromUtf8(use.name));
+        other.release();
+        expectWritesAgain(dbPath, name);
     }
     // Nothing is left in the way of the next compaction.
     const qint64 grown = QFileInfo(dbPath).size();
