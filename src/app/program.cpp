@@ -14,6 +14,7 @@
 #include "app/ini_keys.h"
 #include "app/login_window.h"
 #include "platform/app_services.h"
+#include "platform/files.h"
 #include "platform/window.h"
 
 namespace {
@@ -117,6 +118,8 @@ int runProgram() {
     LastWindowWatch watch;
     qApp->installEventFilter(&watch);
 
+    // A backup or restore that was killed leaves its temporary copy behind.
+    file::removeStaleTemporaryCopies(app::runDirectory());
     auto* login = new LoginWindow;
     login->load(nullptr, false);
     // The login may already be gone; the check also covers that.

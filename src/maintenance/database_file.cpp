@@ -7,15 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstring>
-
 #include "app/app_state.h"
 #include "app/ini_keys.h"
 #include "app/program.h"
 #include "maintenance/safe_copy.h"
 #include "platform/app_services.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/window.h"
+#include "schema/schema_sql.h"
 
 namespace maintenance {
 
@@ -25,17 +25,89 @@ const QString kDatabaseName = QStringLiteral("qvdata.kdb");
 
 QString databasePath() { return app::runPath(kDatabaseName); }
 
-// Nothing the backup's schema names (views, triggers, functions in defaults)
-// may run with the program's trust while it is checked.
+// Nothing the backup's schema names may run with the program's trust while
+// it is checked: what its columns compute may call only harmless functions,
+// and no view or trigger runs at all.
 void distrustSchema(sqlite3* db) {
     if (!db) return;
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
 }
 
-// Opens read-only with the schema untrusted before anything is read, and
-// runs the quick integrity check.
-bool passesIntegrityCheck(const QString& path) {
+// The first column of every row of sql, with values bound as texts; ok false
+// when the statement fails.
+QStringList firstColumn(sqlite3* db, const char* sql, const QStringList& values, bool& ok) {
+    QStringList out;
+    sqlite3_stmt* stmt = nullptr;
+    ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    for (int i = 0; ok && i < values.size(); ++i) {
+        const QByteArray utf8 = values[i].toUtf8();
+        ok = sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        out << QString::fromUtf8(text ? text : "");
+    }
+    ok = ok && rc == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+struct TableColumns {
+    QString table;
+    QStringList columns;
+};
+
+// Every table the program reads, with its columns: those of the schema it
+// makes its database from. Empty (and every file refused) should that schema
+// not load.
+const QList<TableColumns>& programTables() {
+    static const QList<TableColumns> tables = [] {
+        QList<TableColumns> out;
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK &&
+                  sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char* tableNames = "select name from sqlite_schema where type = 'table' and name not like 'sqlite%'";
+        const QStringList names = ok ? firstColumn(db, tableNames, {}, ok) : QStringList();
+        for (const QString& name : names)
+            out << TableColumns{name, firstColumn(db, "select name from pragma_table_info(?)", {name}, ok)};
+        sqlite3_close(db);
+        if (!ok) out.clear();
+        return out;
+    }();
+    return tables;
+}
+
+// Views, triggers and virtual tables: a database of this program's has none.
+constexpr const char* kForeignObjects =
+    "select name from sqlite_schema where type in ('view', 'trigger') "
+    "union all select name from pragma_table_list where schema = 'main' and type <> 'table'";
+// The columns of a table of that name, none when it is no table.
+constexpr const char* kTableColumns =
+    "select name from pragma_table_info(?1) "
+    "where exists (select 1 from sqlite_schema where type = 'table' and name = ?1 collate nocase)";
+
+// The file holds every table and column the program reads, as plain tables,
+// and nothing that would run when it is read.
+bool holdsTheProgramsTables(sqlite3* db) {
+    const QList<TableColumns>& expected = programTables();
+    bool ok = !expected.isEmpty();
+    if (!ok || !firstColumn(db, kForeignObjects, {}, ok).isEmpty() || !ok) return false;
+    for (const TableColumns& table : expected) {
+        const QStringList found = firstColumn(db, kTableColumns, {table.table}, ok);
+        if (!ok) return false;
+        for (const QString& column : table.columns)
+            if (!found.contains(column, Qt::CaseInsensitive)) return false;
+    }
+    return true;
+}
+
+// Opens read-only with the schema untrusted before anything is read, runs
+// the quick integrity check and checks the tables.
+bool passesFileChecks(const QString& path) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
@@ -43,15 +115,22 @@ bool passesIntegrityCheck(const QString& path) {
     }
     distrustSchema(db);
     bool ok = false;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "pragma quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        ok = first && std::strcmp(first, "ok") == 0 && sqlite3_step(stmt) == SQLITE_DONE;
-    }
-    sqlite3_finalize(stmt);
+    const QStringList integrity = firstColumn(db, "pragma quick_check", {}, ok);
+    ok = ok && integrity == QStringList{QStringLiteral("ok")} && holdsTheProgramsTables(db);
     sqlite3_close_v2(db);
     return ok;
+}
+
+// True when nothing is reading or writing the file of the main connection:
+// no write of the program's own is under way and the connection can take
+// the file's exclusive lock, so no other program holds it. The lock is let go
+// of at once; no transaction is left open, whatever happens.
+bool fileIsIdle(Database& db) {
+    if (!db.isOpen()) return true;  // nothing of the program's holds it
+    if (db.inTransaction()) return false;
+    const bool locked = db.execute(QStringLiteral("begin exclusive"));
+    if (db.inTransaction()) db.execute(QStringLiteral("rollback"));
+    return locked;
 }
 
 // The journal files SQLite may keep beside a database.
@@ -91,7 +170,7 @@ QString withBackupExtension(const QString& path) {
 }
 
 BackupCheck checkBackupFile(const QString& path) {
-    if (!passesIntegrityCheck(path)) return BackupCheck::NotADatabase;
+    if (!passesFileChecks(path)) return BackupCheck::NotADatabase;
     Database backup;
     if (!backup.open(path, false)) return BackupCheck::NotADatabase;
     distrustSchema(backup.handle());
@@ -118,14 +197,16 @@ void backUpDatabase() {
 
     // The copy is taken between statements: nothing may be half-written.
     Database& db = appState().db();
-    if (db.isOpen() && db.handle() && !sqlite3_get_autocommit(db.handle())) {
+    if (db.inTransaction()) {
         showBackupFailure(QStringLiteral("数据库正在写入，请稍后再试"));
         return;
     }
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath()) {
+    // By identity: a link to the run directory names the database as well.
+    if (file::sameFile(target, source)) {
         showBackupFailure(QStringLiteral("不能备份到数据库文件本身"));
         return;
     }
+    file::removeStaleTemporaryCopies(QFileInfo(target).absolutePath());
     QString reason;
     if (!copyFileSafely(source, target, &reason)) {
         showBackupFailure(reason);
@@ -170,6 +251,13 @@ void restoreDatabase() {
         return;
     }
     Database& db = appState().db();
+    // A write in the middle of its transaction, here or in another program,
+    // would go on with the replaced file and be lost.
+    if (!fileIsIdle(db)) {
+        discardStagedCopy(staged);
+        dialog::messageBox(failed);
+        return;
+    }
     db.close();
     // A journal left beside the old file would be played into the restored
     // one at the next open; after a clean close none holds pending changes.

@@ -30,11 +30,14 @@ QString withBackupExtension(const QString& path);
 
 enum class BackupCheck {
     Usable,
-    NotADatabase,  // does not open, fails its integrity check, or has no xt
+    NotADatabase,  // does not open, fails its integrity check, lacks a table or
+                   // column the program reads, or holds a view, trigger or
+                   // virtual table
     WrongStamp,    // the first xt record's bulid is not the stamp, or xt is empty
 };
 // Checks a backup file without writing to it: read-only, without trusting
-// its schema, an integrity check, then the stamp of its first xt record.
+// its schema, an integrity check, its tables, then the stamp of its first xt
+// record. Nothing in the file runs, so the check ends whatever the file holds.
 BackupCheck checkBackupFile(const QString& path);
 
 }  // namespace maintenance

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/files.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,9 +84,9 @@ StagedCopy stageCopy(const QString& source, const QString& folder, const QString
         out.reason = QStringLiteral("文件夹不存在：") + QDir::toNativeSeparators(folder);
         return out;
     }
-    QTemporaryFile tmp(QDir(folder).filePath(QStringLiteral(".qm-copy-XXXXXX.tmp")));
+    QTemporaryFile tmp;
     errno = 0;
-    if (!tmp.open()) {
+    if (!file::openTemporaryCopy(tmp, folder)) {
         out.reason = withSystemReason(QStringLiteral("无法在文件夹中写入：") + QDir::toNativeSeparators(folder),
                                       systemReason(errno, tmp.errorString()));
         return out;

@@ -1,9 +1,9 @@
 #pragma once
 // Copies that never leave a partial or mixed file behind: the copy is written
-// to a temporary file in the target's folder, flushed to disk and renamed over
-// the target only when it is complete. On any failure the temporary file is
-// removed, an existing target stays as it was, and the reason comes back as a
-// text for the user.
+// to one of the program's temporary copies (platform/files.h) in the target's
+// folder, flushed to disk and renamed over the target only when it is
+// complete. On any failure the temporary file is removed, an existing target
+// stays as it was, and the reason comes back as a text for the user.
 #include <QString>
 #include <functional>
 

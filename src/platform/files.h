@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QTemporaryFile;
+
 namespace file {
 
 // True when a file (or folder) is at path.
@@ -15,5 +17,19 @@ bool write(const QString& path, const QByteArray& bytes);
 // Copies source over target (an existing target is replaced).
 bool copy(const QString& source, const QString& target);
 bool remove(const QString& path);
+
+// True when both paths lead (through any links) to one existing file: the
+// same device and inode, whatever the names.
+bool sameFile(const QString& a, const QString& b);
+
+// The program's temporary copies: a copy being written beside the file it is
+// to replace, named ".qm-copy-" + six letters + ".tmp" and locked for as long
+// as its writer has it open. Opens a new one in folder; false (errno set)
+// when none can be made there.
+bool openTemporaryCopy(QTemporaryFile& copy, const QString& folder);
+// Removes the temporary copies a copy that never finished left in folder:
+// those that no program has open and that have not changed for a minute.
+// Nothing else in the folder is touched.
+void removeStaleTemporaryCopies(const QString& folder);
 
 }  // namespace file

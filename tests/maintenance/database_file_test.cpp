@@ -1,8 +1,10 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "app/ini_keys.h"
 #include "data/database.h"
@@ -11,9 +13,12 @@
 #include "maintenance/safe_copy.h"
 #include "maintenance_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "support/held_lock.h"
 
 using namespace maintenance_test;
 using testing_support::FixtureDb;
+using testing_support::HeldLock;
 using testing_support::ScriptedPrompts;
 using testing_support::readBack;
 using testing_support::execSql;
@@ -113,8 +118,68 @@ TEST_F(BackupTest, ABackupIsRefusedWhileATransactionIsOpen) {
     EXPECT_TRUE(filesIn(target.path()).isEmpty());
 }
 
+TEST_F(BackupTest, TheDatabaseItselfIsNeverTheTarget) {
+    // The run directory reached through a link names the same file.
+    const QString link = QDir(target.path()).filePath("run");
+    ASSERT_TRUE(QFile::link(run.path(), link));
+    int n = 0;
+    for (const QString& chosen : {dbPath, link + "/qvdata.kdb"}) {
+        SCOPED_TRACE(chosen.toStdString());
+        const QByteArray before = bytesOf(dbPath);
+        ScriptedPrompts prompts;
+        prompts.answerFile(chosen).answerMessage();
+        ASSERT_TRUE(commands::run(Command::BackUpDatabase));
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("备份失败！")));
+        EXPECT_TRUE(prompts.messages()[0].contains(QStringLiteral("不能备份到数据库文件本身")));
+        EXPECT_EQ(bytesOf(dbPath), before);
+        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+        // The connection still writes into the file in the run directory.
+        const QString mark = QStringLiteral("written after %1").arg(++n);
+        ASSERT_TRUE(appState().db().execute("update xt set MC = ? where BH = '9998'", {mark}))
+            << appState().db().lastError().toStdString();
+        EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), mark);
+    }
+}
+
+TEST_F(BackupTest, TheBackupRemovesOnlyStaleTemporaryCopiesInItsFolder) {
+    const QDir folder(target.path());
+    const auto make = [&](const QString& name, int secondsAgo) {
+        writeBytes(folder.filePath(name), "part of a copy");
+        testing_support::setModifiedSecondsAgo(folder.filePath(name), secondsAgo);
+    };
+    make(".qm-copy-Killed.tmp", 3600);  // left by a copy that was killed
+    make(".qm-copy-Recent.tmp", 0);     // just made, not yet locked
+    // Names the program never gives its copies.
+    make(".qm-copy-Killed.txt", 3600);
+    make("qm-copy-Killed.tmp", 3600);
+    make(".qm-copy-Killedx.tmp", 3600);
+    ASSERT_TRUE(folder.mkdir(".qm-copy-Folder.tmp"));
+    testing_support::setModifiedSecondsAgo(folder.filePath(".qm-copy-Folder.tmp"), 3600);
+    // One that another running copy is writing now, untouched for an hour.
+    QTemporaryFile inUse;
+    ASSERT_TRUE(file::openTemporaryCopy(inUse, folder.path()));
+    testing_support::setModifiedSecondsAgo(inUse.fileName(), 3600);
+
+    ScriptedPrompts prompts;
+    prompts.answerFile(folder.filePath("b.qvk")).answerMessage();
+    ASSERT_TRUE(commands::run(Command::BackUpDatabase));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
+    QStringList kept = {".qm-copy-Recent.tmp", ".qm-copy-Killed.txt", "qm-copy-Killed.tmp",
+                        ".qm-copy-Killedx.tmp", QFileInfo(inUse.fileName()).fileName(), "b.qvk"};
+    kept.sort();
+    EXPECT_EQ(filesIn(folder.path()), kept);
+    EXPECT_TRUE(QFileInfo(folder.filePath(".qm-copy-Folder.tmp")).isDir());
+}
+
 // ---------------------------------------------------------------------------
 // Restore
+
+struct RefusedBackup {
+    std::string name;
+    std::function<void(const QString& path, const QString& delivered)> make;
+    const char* message;
+};
 
 class RestoreTest : public BackupTest {
 protected:
@@ -136,6 +201,31 @@ protected:
         EXPECT_TRUE(appState().db().isOpen());
         EXPECT_EQ(bytesOf(dbPath), before);
         EXPECT_NE(readBack(dbPath, "select MC from xt where BH = '9998'"), QStringLiteral("from the backup"));
+    }
+    // Each case's file, chosen in the restore, is refused with its message
+    // and changes nothing.
+    void expectEachRefused(const std::vector<RefusedBackup>& cases) {
+        for (const RefusedBackup& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (endedWith || !appState().db().isOpen()) {
+                // An earlier case was taken: start the next one afresh.
+                useDeliveredDatabase();
+                endedWith.reset();
+                before = bytesOf(dbPath);
+            }
+            const QString path = QDir(target.path()).filePath(QString::fromStdString(c.name) + ".qvk");
+            c.make(path, dbPath);
+            const QByteArray backupBefore = bytesOf(path);
+            ScriptedPrompts prompts;
+            prompts.answerInput(true, "806").answerFile(path).answerMessage();
+            ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+            EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
+            expectUntouched();
+            // The check writes nothing, not even beside the backup.
+            EXPECT_EQ(bytesOf(path), backupBefore);
+            EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+            EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+        }
     }
 };
 
@@ -180,12 +270,6 @@ TEST_F(RestoreTest, CancelledFileDialogChangesNothing) {
     expectUntouched();
 }
 
-struct RefusedBackup {
-    const char* name;
-    std::function<void(const QString& path, const QString& delivered)> make;
-    const char* message;
-};
-
 TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
     const std::vector<RefusedBackup> cases = {
         {"text file", [](const QString& p, const QString&) { writeBytes(p, "not a database at all\n"); },
@@ -220,21 +304,150 @@ TEST_F(RestoreTest, RefusedBackupsLeaveTheDatabaseInUse) {
          },
          "数据库错误！"},
     };
-    for (const RefusedBackup& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = QDir(target.path()).filePath(QString::fromUtf8(c.name) + ".qvk");
-        c.make(path, dbPath);
-        const QByteArray backupBefore = bytesOf(path);
-        ScriptedPrompts prompts;
-        prompts.answerInput(true, "806").answerFile(path).answerMessage();
-        maintenance::restoreDatabase();
-        EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
-        expectUntouched();
-        // The check writes nothing, not even beside the backup.
-        EXPECT_EQ(bytesOf(path), backupBefore);
-        EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
-        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+    expectEachRefused(cases);
+}
+
+// A file made from the schema with the fixed rows: one the restore accepts.
+void makeFixture(const QString& path) {
+    FixtureDb(path).addFixedRows().insert("qvsj", {"KID", "XH"}, {{"1", "a"}, {"1", "b"}, {"2", "c"}});
+    ASSERT_EQ(maintenance::checkBackupFile(path), maintenance::BackupCheck::Usable);
+}
+
+TEST_F(RestoreTest, ABackupLackingATableOrColumnTheProgramReadsIsRefused) {
+    std::vector<RefusedBackup> cases = {
+        {"only xt with the stamp",
+         [](const QString& p, const QString&) {
+             execSql(p, "create table xt (ID INTEGER PRIMARY KEY, BH TEXT, bulid TEXT);"
+                        "insert into xt values (1, '9999', '090510')");
+         },
+         "数据库错误！"},
+        {"xt a view giving the stamp",
+         [](const QString& p, const QString&) {
+             makeFixture(p);
+             execSql(p, "drop table xt; create view xt as select 1 as ID, '9999' as BH, '' as MC, '' as XX1, "
+                        "'' as BB, '' as Build, '' as RQ, '090510' as bulid");
+         },
+         "数据库错误！"},
+    };
+    // Every table of the schema, and its last column.
+    const QString schema = QDir(target.path()).filePath("schema.kdb");
+    FixtureDb{schema};
+    const QStringList tables = readRows(schema,
+        "select m.name, (select p.name from pragma_table_info(m.name) p order by p.cid desc limit 1) "
+        "from sqlite_schema m where m.type = 'table' and m.name not like 'sqlite%'");
+    ASSERT_FALSE(tables.isEmpty());
+    for (const QString& row : tables) {
+        const QString table = row.section('|', 0, 0), column = row.section('|', 1, 1);
+        cases.push_back({"no table " + table.toStdString(), [table](const QString& p, const QString&) {
+                             makeFixture(p);
+                             execSql(p, "drop table " + table);
+                         },
+                         "数据库错误！"});
+        cases.push_back({"no column " + table.toStdString() + "." + column.toStdString(),
+                         [table, column](const QString& p, const QString&) {
+                             makeFixture(p);
+                             execSql(p, "alter table " + table + " drop column " + column);
+                         },
+                         "数据库错误！"});
     }
+    expectEachRefused(cases);
+}
+
+TEST_F(RestoreTest, ABackupHoldingAnythingThatWouldRunIsRefusedAtOnce) {
+    const auto withSql = [](const char* sql) {
+        return [sql](const QString& p, const QString&) {
+            makeFixture(p);
+            execSql(p, QString::fromUtf8(sql));
+        };
+    };
+    const std::vector<RefusedBackup> cases = {
+        {"xt a view that never ends",
+         withSql("drop table xt; create view xt as with recursive r(n) as (select 1 union all select n + 1 from r) "
+                 "select n as ID, '9999' as BH, '' as MC, '' as XX1, '' as BB, '' as Build, '' as RQ, "
+                 "'090510' as bulid from r where n < 0"),
+         "数据库错误！"},
+        {"a view beside the tables",
+         withSql("create view forever as with recursive r(n) as (select 1 union all select n + 1 from r) "
+                 "select n from r where n < 0"),
+         "数据库错误！"},
+        {"a trigger",
+         withSql("create trigger wipe after update on xt begin delete from qvsj_yh; end"),
+         "数据库错误！"},
+        {"a virtual table", withSql("create virtual table notes using fts5(x)"), "数据库错误！"},
+        // The schema is not trusted: what it computes may not call functions.
+        {"a column computed by a function",
+         withSql("create table notes (x text, y text generated always as (json(x)));"
+                 "insert into notes (x) values ('[1]')"),
+         "数据库错误！"},
+    };
+    QElapsedTimer clock;
+    clock.start();
+    expectEachRefused(cases);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(RestoreTest, TheIntegrityCheckRefusesACorruptBodyThoughXtReads) {
+    const auto overwriteQvsj = [](const QString& p, const QString&) {
+        makeFixture(p);
+        const qint64 pageSize = readBack(p, "pragma page_size").toLongLong();
+        const qint64 page = readBack(p, "select rootpage from sqlite_schema where name = 'qvsj'").toLongLong();
+        ASSERT_GT(page, 1);
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((page - 1) * pageSize));
+        f.write(QByteArray(pageSize, '\x5a'));
+        f.close();
+        // The schema and the stamp still read.
+        ASSERT_EQ(readBack(p, "select bulid from xt where BH = '9999'"), QStringLiteral("090510"));
+    };
+    expectEachRefused({{"qvsj pages overwritten", overwriteQvsj, "数据库错误！"}});
+}
+
+const HeldLock::Kind kLockKinds[] = {HeldLock::Kind::Read, HeldLock::Kind::Write};
+
+// No transaction of the main connection is left open, and it writes to the
+// file again.
+void expectWritesAgain(const QString& dbPath, const QString& mark) {
+    ASSERT_TRUE(appState().db().isOpen());
+    EXPECT_FALSE(appState().db().inTransaction());
+    ASSERT_TRUE(appState().db().execute("update xt set MC = ? where BH = '9998'", {mark}))
+        << appState().db().lastError().toStdString();
+    EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), mark);
+}
+
+TEST_F(RestoreTest, AnotherProgramUsingTheDatabaseMakesTheRestoreFailCleanly) {
+    const QString backup = makeBackup();
+    appState().db().setBusyTimeout(100);
+    for (const HeldLock::Kind kind : kLockKinds) {
+        const QString name = kind == HeldLock::Kind::Read ? "reader" : "writer";
+        SCOPED_TRACE(name.toStdString());
+        before = bytesOf(dbPath);
+        HeldLock other(dbPath, kind);
+        ScriptedPrompts prompts;
+        prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+        ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
+        other.release();
+        expectUntouched();
+        EXPECT_EQ(filesIn(run.path()), QStringList{QStringLiteral("qvdata.kdb")});
+        expectWritesAgain(dbPath, name);
+    }
+}
+
+TEST_F(RestoreTest, AWriteOfTheProgramsOwnUnderWayMakesTheRestoreFail) {
+    const QString backup = makeBackup();
+    ASSERT_TRUE(appState().db().execute("begin"));
+    ASSERT_TRUE(appState().db().execute("update xt set MC = 'being written' where BH = '9998'"));
+    ScriptedPrompts prompts;
+    prompts.answerInput(true, "806").answerFile(backup).answerMessage();
+    ASSERT_TRUE(commands::run(Command::RestoreDatabase));
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("恢复文件失败，请重起后再试")});
+    EXPECT_FALSE(endedWith.has_value());
+    EXPECT_EQ(filesIn(run.path()),
+              QStringList({QStringLiteral("qvdata.kdb"), QStringLiteral("qvdata.kdb-journal")}));
+    // The write goes on to its end on the file it began with.
+    ASSERT_TRUE(appState().db().execute("commit"));
+    EXPECT_EQ(readBack(dbPath, "select MC from xt where BH = '9998'"), QStringLiteral("being written"));
 }
 
 TEST_F(RestoreTest, TheRightBackupReplacesTheFileAndEndsTheProgram) {
@@ -309,6 +522,30 @@ TEST_F(BackupTest, CompactionKeepsEveryRowAndShowsNothing) {
     for (const QString& t : tables) after << readRows(dbPath, "select * from " + t + " order by ID");
     EXPECT_EQ(after, before);
     EXPECT_EQ(readBack(dbPath, "pragma integrity_check"), QStringLiteral("ok"));
+}
+
+TEST_F(BackupTest, AnotherProgramUsingTheDatabaseMakesCompactionFailCleanly) {
+    // Room to give back, so that a compaction that ran would show.
+    ASSERT_TRUE(appState().db().execute("create table scratch (x)"));
+    ASSERT_TRUE(appState().db().execute("insert into scratch select randomblob(1000) from qvsj"));
+    ASSERT_TRUE(appState().db().execute("drop table scratch"));
+    appState().db().setBusyTimeout(100);
+    for (const HeldLock::Kind kind : kLockKinds) {
+        const QString name = kind == HeldLock::Kind::Read ? "reader" : "writer";
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray before = bytesOf(dbPath);
+        HeldLock other(dbPath, kind);
+        ScriptedPrompts prompts;
+        ASSERT_TRUE(commands::run(Command::CompactDatabase));
+        EXPECT_TRUE(prompts.prompts().empty());
+        EXPECT_EQ(bytesOf(dbPath), before);
+        other.release();
+        expectWritesAgain(dbPath, name);
+    }
+    // Nothing is left in the way of the next compaction.
+    const qint64 grown = QFileInfo(dbPath).size();
+    ASSERT_TRUE(commands::run(Command::CompactDatabase));
+    EXPECT_LT(QFileInfo(dbPath).size(), grown);
 }
 
 }  // namespace

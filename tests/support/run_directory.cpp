@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <chrono>
+#include <filesystem>
+
 #include "platform/app_services.h"
 
 namespace testing_support {
@@ -26,6 +29,14 @@ QString TempRunDirectory::copyDeliveredDatabase() const {
     EXPECT_TRUE(QFile::copy(deliveredDatabase(), target)) << "copy of " << QM_DELIVERED_DB;
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     return target;
+}
+
+void setModifiedSecondsAgo(const QString& path, int seconds) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::last_write_time(fs::path(path.toStdString()),
+                        fs::file_time_type::clock::now() - std::chrono::seconds(seconds), error);
+    EXPECT_FALSE(error) << path.toStdString() << ": " << error.message();
 }
 
 }  // namespace testing_support

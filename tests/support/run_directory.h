@@ -22,4 +22,7 @@ private:
     QString previous_;
 };
 
+// Sets the file's (or folder's) last change to seconds ago.
+void setModifiedSecondsAgo(const QString& path, int seconds);
+
 }  // namespace testing_support

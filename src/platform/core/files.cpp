@@ -1,8 +1,19 @@
 #include "platform/files.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace file {
 
@@ -55,5 +66,61 @@ bool copy(const QString& source, const QString& target) {
 }
 
 bool remove(const QString& path) { return !path.isEmpty() && QFile::remove(path); }
+
+bool sameFile(const QString& a, const QString& b) {
+    if (a.isEmpty() || b.isEmpty()) return false;
+#ifdef Q_OS_UNIX
+    struct stat first {}, second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#else
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+#endif
+}
+
+bool openTemporaryCopy(QTemporaryFile& copy, const QString& folder) {
+    copy.setFileTemplate(QDir(folder).filePath(QStringLiteral(".qm-copy-XXXXXX.tmp")));
+    if (!copy.open()) return false;
+#ifdef Q_OS_UNIX
+    // Held until the file is closed, and let go of by the system when the
+    // writer dies. Should it fail, the copy's age still keeps it safe while
+    // it is written.
+    ::flock(copy.handle(), LOCK_EX | LOCK_NB);
+#endif
+    return true;
+}
+
+namespace {
+
+// Removes path unless another program holds it open as a temporary copy.
+void removeUnlessHeld(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    // Removed while this lock is held, so no writer can take it up between.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) QFile::remove(path);
+    ::close(fd);
+#else
+    QFile::remove(path);
+#endif
+}
+
+}  // namespace
+
+void removeStaleTemporaryCopies(const QString& folder) {
+    static const QRegularExpression ownName(QStringLiteral("^\\.qm-copy-[A-Za-z0-9]{6}\\.tmp$"));
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral(".qm-copy-*.tmp")},
+                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (!ownName.match(entry.fileName()).hasMatch()) continue;
+        // Changed within the last minute: being written, or only just made.
+        if (entry.lastModified() > settled) continue;
+        removeUnlessHeld(entry.filePath());
+    }
+}
 
 }  // namespace file

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <memory>
 
 #include "app/app_state.h"
 #include "app/login_window.h"
 #include "login_fixture.h"
+#include "platform/files.h"
 #include "platform/ini.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
@@ -30,6 +32,15 @@ protected:
     void TearDown() override {
         setMainWindowFactory({});
         setEndProgramHook({});
+    }
+
+    // The login opens a stand-in main window, recorded in made.
+    void makeStandInMainWindows() {
+        setMainWindowFactory([this] {
+            auto* w = new StandInMainWindow;
+            made.append(w);
+            return w;
+        });
     }
 
     TempRunDirectory run;
@@ -62,11 +73,7 @@ void closeMainWindowWhenAlone(QObject* owner, QList<QPointer<Window>>& made, int
 
 TEST_F(ProgramTest, LoopEndsWhenTheMainWindowClosesAndStateIsReleased) {
     makeDatabase(run.file("qvdata.kdb"), {}, settingsText());
-    setMainWindowFactory([this] {
-        auto* w = new StandInMainWindow;
-        made.append(w);
-        return w;
-    });
+    makeStandInMainWindows();
     closeMainWindowWhenAlone(&pollOwner, made, loginsSeen);
 
     EXPECT_EQ(runProgram(), 0);
@@ -80,15 +87,32 @@ TEST_F(ProgramTest, LoopEndsWhenTheMainWindowClosesAndStateIsReleased) {
     EXPECT_TRUE(appState().settings.isEmpty());
 }
 
+TEST_F(ProgramTest, TemporaryCopiesLeftInTheRunDirectoryAreRemovedAtStart) {
+    makeDatabase(run.file("qvdata.kdb"), {}, settingsText());
+    // Left by a restore that was killed an hour ago.
+    const QString stale = run.file(".qm-copy-Killed.tmp");
+    ASSERT_TRUE(file::write(stale, "half a database"));
+    testing_support::setModifiedSecondsAgo(stale, 3600);
+    // One that another running copy of the program is writing now.
+    QTemporaryFile inUse;
+    ASSERT_TRUE(file::openTemporaryCopy(inUse, run.path()));
+    testing_support::setModifiedSecondsAgo(inUse.fileName(), 3600);
+    makeStandInMainWindows();
+    closeMainWindowWhenAlone(&pollOwner, made, loginsSeen);
+
+    EXPECT_EQ(runProgram(), 0);
+
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(inUse.fileName()));
+    EXPECT_TRUE(QFile::exists(run.file("qvdata.kdb")));
+    ASSERT_EQ(made.size(), 1);
+}
+
 TEST_F(ProgramTest, ClosingTheMainWindowWithAWindowOfItsOwnOpenEndsTheRun) {
     // A window the main window owns (as the drawing list is) goes with it;
     // the loop must still end, not run on with nothing on screen.
     makeDatabase(run.file("qvdata.kdb"), {}, settingsText());
-    setMainWindowFactory([this] {
-        auto* w = new StandInMainWindow;
-        made.append(w);
-        return w;
-    });
+    makeStandInMainWindows();
     QPointer<Window> owned;
     bool hung = false;
     auto* poll = new QTimer(&pollOwner);
@@ -119,11 +143,7 @@ TEST_F(ProgramTest, DatabaseThatDoesNotOpenEndsTheRunWithZero) {
     // No qvdata.kdb at all.
     ScriptedPrompts prompts;
     prompts.answerMessage();
-    setMainWindowFactory([this] {
-        auto* w = new StandInMainWindow;
-        made.append(w);
-        return w;
-    });
+    makeStandInMainWindows();
     closeMainWindowWhenAlone(&pollOwner, made, loginsSeen);  // only a safety net here
 
     EXPECT_EQ(runProgram(), 0);
@@ -161,11 +181,7 @@ TEST_F(ProgramTest, AMessageBoxWithoutATitleCarriesTheProgramsName) {
 
 TEST_F(ProgramTest, CloseButtonEndsTheRunWithZero) {
     makeDatabase(run.file("qvdata.kdb"), {{1, QStringLiteral("pw")}}, settingsText());
-    setMainWindowFactory([this] {
-        auto* w = new StandInMainWindow;
-        made.append(w);
-        return w;
-    });
+    makeStandInMainWindows();
     // Press "×" once the password panel shows.
     auto* poll = new QTimer(&pollOwner);
     int ticks = 0;
