@@ -195,7 +195,10 @@ bool searchedLibraryShowsTheGeneratedColumns(Connection& c) {
     sqlite3_bind_text(s.stmt, 1, library.data(), int(library.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s.stmt, 2, token.data(), int(token.size()), SQLITE_TRANSIENT);
     std::vector<std::string> named;
-    while (sqlite3_step(s.stmt) == SQLITE_ROW) named.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)));
+    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+        const unsigned char* column = sqlite3_column_text(s.stmt, 0);
+        named.emplace_back(column ? reinterpret_cast<const char*>(column) : "");
+    }
     if (named == searchedColumns()) return true;
     std::fprintf(stderr, "bench database: the column definitions of library %d do not name the generated columns\n",
                  kSearchedLibrary);
