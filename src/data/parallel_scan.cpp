@@ -180,10 +180,14 @@ std::optional<PageIds> countAndPage(Database& db, const QString& table, const Bo
     offset = std::max<qint64>(offset, 0);
     limit = std::max(limit, 0);
 
-    // The ID range, read from the table's own b-tree.
+    // The ID range, each end read through the table's primary key. Asked as
+    // two aggregates of one select, SQLite would read every entry of the
+    // smallest index instead: most of a second on a few million records.
     qint64 lowest = 0, highest = 0;
     {
-        sqlite3_stmt* range = db.prepare(QStringLiteral("select min(ID), max(ID) from ") + table, {});
+        sqlite3_stmt* range = db.prepare(QStringLiteral("select (select min(ID) from ") + table +
+                                             QStringLiteral("), (select max(ID) from ") + table + QStringLiteral(")"),
+                                         {});
         if (!range) return std::nullopt;
         const bool ok = sqlite3_step(range) == SQLITE_ROW;
         const bool empty = ok && sqlite3_column_type(range, 0) == SQLITE_NULL;

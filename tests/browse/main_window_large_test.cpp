@@ -1,12 +1,17 @@
 // The main window on a library large enough to be counted by the split scan:
 // the hit label and the page are those of the one statement.
+#include <sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 
 #include "main_window_fixture.h"
 #include "platform/app_services.h"
 #include "platform/text.h"
+#include "support/typing.h"
 
 namespace browse_test {
 namespace {
@@ -49,6 +54,53 @@ TEST_F(MainWindowLargeTest, CountsAndPagesALargeLibraryExactly) {
     window->showNextPage();
     const QString where = live.arg("%长虹%");
     EXPECT_EQ(window->高级表格1->cellText(1, 0), readBack("select ID " + where + " order by ID desc limit 200, 1"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+// On a library of 85,000 records, a tab change, a search (with the detail
+// pane it fills) and a page turn reach the record table through a key in
+// every statement they run on the window's connection: none reads the whole
+// table or one of its indexes. (The ID range of the split scan once did.)
+TEST_F(MainWindowLargeTest, TabSearchPageAndDetailReadNoWholeRecordTable) {
+    exec("insert into qvsj_yh (ID, KID, SC, XH, PP, BZ) "
+         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 85000) "
+         "select i, case when i % 17 = 0 then '3' else '5' end, '', 'M' || i, "
+         "case when i % 100 = 7 then '长虹' || i else 'P' || i end, 'B' || i from n");
+    openWindow();
+    sqlite3* handle = appState().db().handle();
+    QStringList statements;
+    sqlite3_trace_v2(
+        handle, SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void* statement, void*) {
+            static_cast<QStringList*>(context)->append(
+                QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))));
+            return 0;
+        },
+        &statements);
+    selectLibrary(5);
+    testing_support::commitText(window->编辑框_搜索, QStringLiteral("长虹"));
+    QTest::keyClick(window->编辑框_搜索, Qt::Key_Return);
+    window->超级按钮_下一条->click();
+    sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+    ASSERT_EQ(window->标签_显示->text(), QStringLiteral("搜索到：800条  2/4 页"));
+    ASSERT_FALSE(window->编辑框_详细信息->text().isEmpty());
+
+    statements.removeDuplicates();
+    // The split scan's range read and its page rows are among them.
+    EXPECT_EQ(statements.filter(QStringLiteral("min(ID)")).size(), 1) << statements.join('\n').toStdString();
+    EXPECT_FALSE(statements.filter(QStringLiteral("where ID in (")).isEmpty());
+    const QRegularExpression wholeTable(QStringLiteral("^SCAN qvsj_yh( |$)"));
+    for (const QString& sql : statements) {
+        sqlite3_stmt* plan = nullptr;
+        const QByteArray text = (QStringLiteral("explain query plan ") + sql).toUtf8();
+        ASSERT_EQ(sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &plan, nullptr), SQLITE_OK)
+            << text.constData();
+        while (sqlite3_step(plan) == SQLITE_ROW) {
+            const QString detail = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+            EXPECT_FALSE(wholeTable.match(detail).hasMatch()) << sql.toStdString() << ": " << detail.toStdString();
+        }
+        sqlite3_finalize(plan);
+    }
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 

@@ -1,18 +1,22 @@
 // The search road over many records: from a search condition to the filled
 // grid through the program's own code (count, first page with its library
-// name lookups, grid fill), against the same statements run bare on one
-// SQLite connection. Every case checks the count against the number of
-// records the term was planted in, and the two roads' pages cell by cell
-// (first page, second page, and the first page in descending order).
+// name lookups, grid fill), the same code on one worker thread, and the two
+// statements of the search (count, then page) run bare on one SQLite
+// connection. Every case checks the count against the number of records the
+// term was planted in, and the roads' pages cell by cell (first page, second
+// page, and the first page in descending order).
 //
-// Usage: qm_bench_search [--quick] [--runs N] [--workers N]
+// Usage: qm_bench_search [--quick] [--records N] [--runs N] [--workers N]
 //   --quick    100,000 records, a correctness check of a few seconds.
+//   --records  records per database; 1,000,000 by default.
 //   --runs     timed runs per case (median quoted); 5, or 1 with --quick.
 //   --workers  threads of the split scan; one per processor by default.
 // Prints one line per case on standard output:
 //   case=<name> records=<n> hits=<h> project_ms=<median> bare_ms=<median>
-//   ratio=<project/bare> peak_rss_growth_mb=<m>
-// and exits 1 when any check fails (the reason goes to standard error).
+//   ratio=<project/bare> peak_rss_growth_mb=<m> single_ms=<median>
+// (single_ms: the program's road on one worker; project_ms / single_ms is the
+// gain from the threads alone) and exits 1 when any check fails (the reason
+// goes to standard error).
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -40,6 +44,12 @@ namespace {
 constexpr int kPageSize = 200;
 const QString kTable = QStringLiteral("qvsj_yh");
 scan::Options g_scan;  // --workers sets its thread count
+// The same split scan on one worker: one pass over the hits, one connection.
+const scan::Options kSingle = [] {
+    scan::Options options;
+    options.workers = 1;
+    return options;
+}();
 
 // No prompt may appear: a database error box is a failed case.
 class CountingPrompts : public dialog::Prompts {
@@ -96,10 +106,11 @@ struct ProjectRun {
     double ms = 0;
 };
 
-bool runProject(Database& db, Grid& grid, const BoundCondition& clause, int offset, ProjectRun& out) {
+bool runProject(Database& db, Grid& grid, const BoundCondition& clause, int offset, ProjectRun& out,
+                const scan::Options& options = g_scan) {
     const QStringList fields = gridFields();
     const auto start = std::chrono::steady_clock::now();
-    const ResultPageData data = loadResultPageData(db, kTable, clause, offset, kPageSize, fields, fields, g_scan);
+    const ResultPageData data = loadResultPageData(db, kTable, clause, offset, kPageSize, fields, fields, options);
     if (!data.total || !data.rows) return false;
     fillResultGrid(&grid, *data.rows);
     out.ms = millisecondsSince(start);
@@ -274,21 +285,25 @@ int runOne(const std::string& path, bench::Distribution distribution, int record
                                                               bench::kSearchedLibrary, false);
         const BoundCondition descending = buildSearchCondition(searchColumns(), QString::fromUtf8(term.text), false,
                                                                bench::kSearchedLibrary, true);
-        std::vector<double> projectMs, bareMs;
+        std::vector<double> projectMs, singleMs, bareMs;
         double peakGrowth = 0;
-        ProjectRun project;
+        ProjectRun project, single;
         BareRun reference;
         bool ok = true;
         for (int run = 0; run < runs && ok; ++run) {
-            // Alternate which road goes first, so both see the same machine.
-            for (int turn = 0; turn < 2 && ok; ++turn) {
-                if ((run + turn) % 2 == 0) {
+            // Rotate which road goes first, so all three see the same machine.
+            for (int turn = 0; turn < 3 && ok; ++turn) {
+                const int road = (run + turn) % 3;
+                if (road == 0) {
                     resetPeakResidentSize();
                     const ProcessMemory before = readProcessMemory();
                     ok = runProject(db, grid, ascending, 0, project);
                     const ProcessMemory after = readProcessMemory();
                     peakGrowth = std::max(peakGrowth, after.hwm - before.rss);
                     projectMs.push_back(project.ms);
+                } else if (road == 1) {
+                    ok = runProject(db, grid, ascending, 0, single, kSingle);
+                    singleMs.push_back(single.ms);
                 } else {
                     ok = runBare(bare, ascending, 0, reference);
                     bareMs.push_back(reference.ms);
@@ -302,6 +317,8 @@ int runOne(const std::string& path, bench::Distribution distribution, int record
         if (ok && planted < 0) fail(name, "the database does not say how many records hold the term");
         if (ok && project.total != planted)
             fail(name, "program count " + std::to_string(project.total) + ", planted " + std::to_string(planted));
+        if (ok && single.total != planted)
+            fail(name, "one worker's count " + std::to_string(single.total) + ", planted " + std::to_string(planted));
         if (ok && reference.total != planted)
             fail(name, "bare count " + std::to_string(reference.total) + ", planted " + std::to_string(planted));
         if (ok && (long long)(project.page.size()) != expectedRows)
@@ -310,6 +327,8 @@ int runOne(const std::string& path, bench::Distribution distribution, int record
         if (ok) {
             const std::string difference = pageDifference(project.page, reference.page);
             if (!difference.empty()) fail(name, "first pages differ: " + difference);
+            const std::string singleDifference = pageDifference(single.page, reference.page);
+            if (!singleDifference.empty()) fail(name, "first pages of one worker differ: " + singleDifference);
         }
         // The second page and the descending first page, untimed.
         for (const auto& [clause, offset, what] :
@@ -329,9 +348,11 @@ int runOne(const std::string& path, bench::Distribution distribution, int record
             prompts.shown = 0;
         }
 
-        const double p = median(projectMs), b = median(bareMs);
-        std::printf("case=%s records=%d hits=%lld project_ms=%.1f bare_ms=%.1f ratio=%.3f peak_rss_growth_mb=%.1f\n",
-                    name.c_str(), records, project.total, p, b, b > 0 ? p / b : 0.0, peakGrowth / (1024.0 * 1024.0));
+        const double p = median(projectMs), s = median(singleMs), b = median(bareMs);
+        std::printf("case=%s records=%d hits=%lld project_ms=%.1f bare_ms=%.1f ratio=%.3f peak_rss_growth_mb=%.1f "
+                    "single_ms=%.1f\n",
+                    name.c_str(), records, project.total, p, b, b > 0 ? p / b : 0.0, peakGrowth / (1024.0 * 1024.0),
+                    s);
         std::fflush(stdout);
     }
     sqlite3_close_v2(bare);
@@ -339,11 +360,19 @@ int runOne(const std::string& path, bench::Distribution distribution, int record
     return 0;
 }
 
+// "1m" for 1,000,000, "100k" for 100,000, the number itself otherwise.
+std::string sizeName(int records) {
+    if (records % 1'000'000 == 0) return std::to_string(records / 1'000'000) + "m";
+    if (records % 1000 == 0) return std::to_string(records / 1000) + "k";
+    return std::to_string(records);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool quick = false;
     int runs = 0;
+    int records = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) {
             quick = true;
@@ -351,12 +380,14 @@ int main(int argc, char** argv) {
             g_scan.workers = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            records = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--runs N] [--workers N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--records N] [--runs N] [--workers N]\n", argv[0]);
             return 2;
         }
     }
-    const int records = quick ? 100'000 : 1'000'000;
+    if (records <= 0) records = quick ? 100'000 : 1'000'000;
     // As the program does before it opens its database.
     configureSqlite();
     if (runs <= 0) runs = quick ? 1 : 5;
@@ -369,7 +400,7 @@ int main(int argc, char** argv) {
     dialog::install(&prompts);
     Failures fail;
     const std::string folder = QM_BENCH_DIR;
-    const std::string size = quick ? "100k" : "1m";
+    const std::string size = sizeName(records);
     runOne(folder + "/search-onelib-" + size + ".kdb", bench::Distribution::OneLibrary, records, runs, prompts, fail);
     runOne(folder + "/search-tenlib-" + size + ".kdb", bench::Distribution::TenLibraries, records, runs, prompts, fail);
     dialog::install(nullptr);

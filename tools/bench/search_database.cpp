@@ -8,16 +8,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <set>
 
+#include "makedb_rows.h"
 #include "schema/schema_sql.h"
 
 namespace bench {
 
 namespace {
 
-// Bumped whenever the generated contents change, so that an older cached file
-// is made again (a changed schema does that too).
-constexpr int kFormat = 3;
+// Bumped whenever the generated contents or the delivered rows they start
+// from change, so that an older cached file is made again (a changed schema
+// does that too).
+constexpr int kFormat = 4;
 
 const std::vector<std::string> kBrands = {
     "长城", "康佳", "海信", "创维", "TCL", "海尔", "厦华", "熊猫", "金星", "牡丹", "乐华",
@@ -150,6 +153,58 @@ bool isComplete(const std::string& path, const std::string& form) {
     return text && form == reinterpret_cast<const char*>(text);
 }
 
+// The delivered database's rows besides its records; for ten libraries, the
+// libraries it lacks, hidden like its own part-substitution library.
+bool writeDeliveredRows(Connection& c, Distribution distribution) {
+    try {
+        makedb::Writer w(c.db);
+        makedb::writeSystemRows(w);
+        makedb::writeLibraries(w);
+        makedb::writeCatalog(w);
+        if (distribution == Distribution::TenLibraries) {
+            std::set<long long> present;
+            Statement ids;
+            if (sqlite3_prepare_v2(c.db, "select ID from klb", -1, &ids.stmt, nullptr) != SQLITE_OK)
+                makedb::Writer::fail(sqlite3_errmsg(c.db));
+            while (sqlite3_step(ids.stmt) == SQLITE_ROW) present.insert(sqlite3_column_int64(ids.stmt, 0));
+            for (long long k = 2; k <= 11; ++k) {
+                if (present.count(k)) continue;
+                w.insert("klb", {{"ID", k},
+                                 {"MC", "库" + std::to_string(k)},
+                                 {"KMC", std::string("0")},
+                                 {"XT", std::string("0")},
+                                 {"PX", std::to_string(k)}});
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench database: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+// True when the searched library's grid and search columns, as its column
+// definitions name them, are the generated ones in grid order.
+bool searchedLibraryShowsTheGeneratedColumns(Connection& c) {
+    Statement s;
+    const std::string library = std::to_string(kSearchedLibrary);
+    if (sqlite3_prepare_v2(c.db, "select LM from dylm where KID = ? and XS like ? order by PX", -1, &s.stmt,
+                           nullptr) != SQLITE_OK)
+        return false;
+    const std::string token = "%," + library + ",%";
+    sqlite3_bind_text(s.stmt, 1, library.data(), int(library.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.stmt, 2, token.data(), int(token.size()), SQLITE_TRANSIENT);
+    std::vector<std::string> named;
+    while (sqlite3_step(s.stmt) == SQLITE_ROW) {
+        const unsigned char* column = sqlite3_column_text(s.stmt, 0);
+        named.emplace_back(column ? reinterpret_cast<const char*>(column) : "");
+    }
+    if (named == searchedColumns()) return true;
+    std::fprintf(stderr, "bench database: the column definitions of library %d do not name the generated columns\n",
+                 kSearchedLibrary);
+    return false;
+}
+
 bool generate(const std::string& path, Distribution distribution, int records) {
     std::filesystem::remove(path);
     Connection c;
@@ -158,13 +213,8 @@ bool generate(const std::string& path, Distribution distribution, int records) {
         return false;
     }
     if (!c.exec("pragma journal_mode = off; pragma synchronous = off") || !c.exec(kSchemaSql) || !c.exec("begin") ||
-        !c.exec("insert into klb (ID, MC, KMC, XT, PX) values (1, '资料总览', '-1', '1', 1)"))
+        !writeDeliveredRows(c, distribution) || !searchedLibraryShowsTheGeneratedColumns(c))
         return false;
-    for (int k = 2; k <= 11; ++k) {
-        const std::string sql = "insert into klb (ID, MC, KMC, XT, PX) values (" + std::to_string(k) + ", '库" +
-                                std::to_string(k) + "', '0', '1', " + std::to_string(k) + ")";
-        if (!c.exec(sql.c_str())) return false;
-    }
 
     Statement insert;
     if (sqlite3_prepare_v2(c.db,

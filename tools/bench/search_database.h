@@ -1,11 +1,14 @@
 #pragma once
 // The benchmark's databases, made from the program's own schema (tables,
-// indexes and the statistics the delivered file carries): user records with
-// eight searched text columns of repair notes, in one of two distributions:
-// every record in one library, or the records spread evenly over ten
-// libraries. Search terms are planted at known rates, and the number planted
-// in each library is stored beside the records, so that a search's count can
-// be checked against it.
+// indexes and the statistics the delivered file carries) and the delivered
+// database's rows besides its records (login, settings, libraries, column
+// definitions, catalog), so that the program opens one as its qvdata.kdb:
+// user records with the eight text columns of the repair-case library, in one
+// of two distributions: every record in that library, or the records spread
+// evenly over ten libraries (the delivered ones and hidden ones added).
+// Search terms are planted at known rates, and the number planted in each
+// library is stored beside the records, so that a search's count can be
+// checked against it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +17,10 @@ namespace bench {
 
 enum class Distribution { OneLibrary, TenLibraries };
 
-// The library every search of the benchmark runs in.
-inline constexpr int kSearchedLibrary = 5;
+// The library every search of the benchmark runs in: the delivered
+// repair-case library "故障检修", whose grid and search columns are the
+// generated ones.
+inline constexpr int kSearchedLibrary = 2;
 
 struct Term {
     const char* name;  // the case name's part: "2char_1pct"
@@ -26,7 +31,8 @@ struct Term {
 // The terms, each planted at its own rate; the empty text lists everything.
 const std::vector<Term>& terms();
 
-// The eight searched columns of the record table, in grid order.
+// The eight searched columns of the record table, in grid order: the
+// searched library's grid columns.
 const std::vector<std::string>& searchedColumns();
 
 // Makes the database at path unless a complete one of this form (same
