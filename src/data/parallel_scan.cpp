@@ -82,9 +82,12 @@ struct Connection {
         sqlite3_finalize(stmt);
         sqlite3_close_v2(db);
     }
-    bool open(const std::string& path, const std::string& sql) {
+    bool open(const std::string& path, const std::string& sql, int busyTimeoutMs) {
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
             return false;
+        // Another program's lock on the file is waited out as the window's
+        // own connection waits it out.
+        sqlite3_busy_timeout(db, busyTimeoutMs);
         // A scan reads every page once: a large page cache would only add to
         // the process's memory.
         sqlite3_exec(db, "pragma cache_size = -512", nullptr, nullptr, nullptr);
@@ -207,6 +210,7 @@ std::optional<PageIds> countAndPage(Database& db, const QString& table, const Bo
     const std::string sql = (QStringLiteral("select ID from ") + table + where).toUtf8().toStdString();
     const std::string file = path.toUtf8().toStdString();
     const std::vector<Value> values = convertValues(clause.values);
+    const int busyTimeout = db.busyTimeout();
 
     const int workers = int(std::min<qint64>(workerCount(options), span));
     // More slices than threads, so that a thread slowed by a busy machine
@@ -227,7 +231,7 @@ std::optional<PageIds> countAndPage(Database& db, const QString& table, const Bo
     int running = workers;
     auto work = [&] {
         Connection c;
-        bool ok = c.open(file, sql) && bindAll(c.stmt, values);
+        bool ok = c.open(file, sql, busyTimeout) && bindAll(c.stmt, values);
         while (ok && !failed.load()) {
             const qint64 i = next.fetch_add(1);
             if (i >= sliceCount) break;
