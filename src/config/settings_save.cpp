@@ -1,5 +1,7 @@
 // "确定" of the settings window: the password, the settings text, the
 // libraries' names and order and the option rows.
+#include <QHash>
+
 #include "app/app_state.h"
 #include "app/settings_list.h"
 #include "config/settings_window.h"
@@ -53,19 +55,18 @@ bool SettingsWindow::refuseUnstorableTexts() {
     // The main window finds a library by its tab caption with every blank
     // removed, so a name with a blank could never be found again, and a name
     // that another library has would find that library instead. Names left
-    // as they were stand.
+    // as they were stand. The names the libraries have after the save: the
+    // new ones of the listed rows, the stored ones of the others (the
+    // overview library).
     const int libraryId = 单据表格->columnCount() - 1;
-    QStringList listedIds;
-    for (int row = 1; row < 单据表格->rowCount(); ++row) listedIds << 单据表格->cellText(row, libraryId);
-    // The names the libraries have after the save: the new ones of the
-    // listed rows, the stored ones of the others (the overview library).
-    QList<std::pair<QString, QString>> namesById;
+    QHash<QString, QString> namesById;
     for (int row = 1; row < 单据表格->rowCount(); ++row)
-        namesById.append({listedIds[row - 1], 单据表格->cellText(row, 3)});
+        namesById.insert(单据表格->cellText(row, libraryId), 单据表格->cellText(row, 3));
     if (const auto libraries = loadLibraries(appState().db(), BoundCondition())) {
-        for (const Library& library : *libraries)
-            if (!listedIds.contains(QString::number(library.id)))
-                namesById.append({QString::number(library.id), library.name});
+        for (const Library& library : *libraries) {
+            const QString id = QString::number(library.id);
+            if (!namesById.contains(id)) namesById.insert(id, library.name);
+        }
     }
     auto refuse = [this](int row, const QString& message) {
         高级表格1->setCurrentCell(navigatorRowOf(2), 0);
@@ -79,8 +80,9 @@ bool SettingsWindow::refuseUnstorableTexts() {
         if (name == loaded) continue;
         if (text::removeAllSpaces(name) != name)
             return refuse(row, QStringLiteral("库名称“") + name + QStringLiteral("”中不能有空格！"));
-        for (const auto& [id, other] : namesById) {
-            if (id != listedIds[row - 1] && text::removeAllSpaces(other) == name)
+        const QString id = 单据表格->cellText(row, libraryId);
+        for (auto other = namesById.cbegin(); other != namesById.cend(); ++other) {
+            if (other.key() != id && text::removeAllSpaces(other.value()) == name)
                 return refuse(row, QStringLiteral("库名称“") + name + QStringLiteral("”已被别的库使用！"));
         }
     }

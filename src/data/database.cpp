@@ -134,9 +134,14 @@ bool Database::open(const QString& path, bool writable) {
 void Database::close() {
     if (!db_) return;
     // Nothing should be left prepared, but a statement handed out by
-    // prepare() and never finalized must not keep the file open.
-    while (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr)) sqlite3_finalize(stmt);
-    sqlite3_close_v2(db_);
+    // prepare() and never finalized must not keep the file open. The
+    // statements a virtual table keeps for itself are not ours to finalize:
+    // closing disconnects the table, which finalizes them, so they are only
+    // swept up when the close is refused for statements of our own.
+    if (sqlite3_close(db_) == SQLITE_BUSY) {
+        while (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr)) sqlite3_finalize(stmt);
+        sqlite3_close_v2(db_);
+    }
     db_ = nullptr;
 }
 

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include "app/app_state.h"
 #include "app/ini_keys.h"
 #include "app/program.h"
+#include "data/definitions.h"
 #include "maintenance/safe_copy.h"
 #include "platform/app_services.h"
 #include "platform/dialogs.h"
@@ -36,23 +39,13 @@ void distrustSchema(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
 }
 
-// The first column of every row of sql, with values bound as texts; ok false
-// when the statement fails.
-QStringList firstColumn(sqlite3* db, const char* sql, const QStringList& values, bool& ok) {
+// The first column of every row of sql; nullopt when the statement fails.
+std::optional<QStringList> firstColumn(Database& db, const QString& sql, const QVariantList& values = {}) {
+    RecordSet rows;
+    if (!rows.open(sql, values, db)) return std::nullopt;
+    const QString column = rows.columnNames().value(0);
     QStringList out;
-    sqlite3_stmt* stmt = nullptr;
-    ok = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
-    for (int i = 0; ok && i < values.size(); ++i) {
-        const QByteArray utf8 = values[i].toUtf8();
-        ok = sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        out << QString::fromUtf8(text ? text : "");
-    }
-    ok = ok && rc == SQLITE_DONE;
-    sqlite3_finalize(stmt);
+    while (rows.nextRow()) out << rows.readText(column);
     return out;
 }
 
@@ -67,58 +60,47 @@ struct TableColumns {
 const QList<TableColumns>& programTables() {
     static const QList<TableColumns> tables = [] {
         QList<TableColumns> out;
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(":memory:", &db) == SQLITE_OK &&
-                  sqlite3_exec(db, kSchemaSql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        const char* tableNames = "select name from sqlite_schema where type = 'table' and name not like 'sqlite%'";
-        const QStringList names = ok ? firstColumn(db, tableNames, {}, ok) : QStringList();
-        for (const QString& name : names)
-            out << TableColumns{name, firstColumn(db, "select name from pragma_table_info(?)", {name}, ok)};
-        sqlite3_close(db);
-        if (!ok) out.clear();
+        Database schema;
+        if (!schema.open(QStringLiteral(":memory:")) ||
+            sqlite3_exec(schema.handle(), kSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            return out;
+        const auto names = firstColumn(
+            schema, QStringLiteral("select name from sqlite_schema where type = 'table' and name not like 'sqlite%'"));
+        for (const QString& name : names.value_or(QStringList())) {
+            const auto columns = recordTableColumns(schema, name);
+            if (!columns) return QList<TableColumns>();
+            out << TableColumns{name, *columns};
+        }
         return out;
     }();
     return tables;
 }
 
 // Views, triggers and virtual tables: a database of this program's has none.
-constexpr const char* kForeignObjects =
+const QString kForeignObjects = QStringLiteral(
     "select name from sqlite_schema where type in ('view', 'trigger') "
-    "union all select name from pragma_table_list where schema = 'main' and type <> 'table'";
+    "union all select name from pragma_table_list where schema = 'main' and type <> 'table'");
 // The columns of a table of that name, none when it is no table.
-constexpr const char* kTableColumns =
+const QString kTableColumns = QStringLiteral(
     "select name from pragma_table_info(?1) "
-    "where exists (select 1 from sqlite_schema where type = 'table' and name = ?1 collate nocase)";
+    "where exists (select 1 from sqlite_schema where type = 'table' and name = ?1 collate nocase)");
 
-// The file holds every table and column the program reads, as plain tables,
-// and nothing that would run when it is read.
-bool holdsTheProgramsTables(sqlite3* db) {
+// The file passes the quick integrity check, holds every table and column
+// the program reads, as plain tables, and nothing that would run when it is
+// read.
+bool passesFileChecks(Database& backup) {
     const QList<TableColumns>& expected = programTables();
-    bool ok = !expected.isEmpty();
-    if (!ok || !firstColumn(db, kForeignObjects, {}, ok).isEmpty() || !ok) return false;
+    if (expected.isEmpty()) return false;
+    if (firstColumn(backup, QStringLiteral("pragma quick_check")) != QStringList{QStringLiteral("ok")}) return false;
+    const auto foreign = firstColumn(backup, kForeignObjects);
+    if (!foreign || !foreign->isEmpty()) return false;
     for (const TableColumns& table : expected) {
-        const QStringList found = firstColumn(db, kTableColumns, {table.table}, ok);
-        if (!ok) return false;
+        const auto found = firstColumn(backup, kTableColumns, {table.table});
+        if (!found) return false;
         for (const QString& column : table.columns)
-            if (!found.contains(column, Qt::CaseInsensitive)) return false;
+            if (!found->contains(column, Qt::CaseInsensitive)) return false;
     }
     return true;
-}
-
-// Opens read-only with the schema untrusted before anything is read, runs
-// the quick integrity check and checks the tables.
-bool passesFileChecks(const QString& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return false;
-    }
-    distrustSchema(db);
-    bool ok = false;
-    const QStringList integrity = firstColumn(db, "pragma quick_check", {}, ok);
-    ok = ok && integrity == QStringList{QStringLiteral("ok")} && holdsTheProgramsTables(db);
-    sqlite3_close_v2(db);
-    return ok;
 }
 
 // True when nothing is reading or writing the file of the main connection:
@@ -170,10 +152,10 @@ QString withBackupExtension(const QString& path) {
 }
 
 BackupCheck checkBackupFile(const QString& path) {
-    if (!passesFileChecks(path)) return BackupCheck::NotADatabase;
     Database backup;
     if (!backup.open(path, false)) return BackupCheck::NotADatabase;
     distrustSchema(backup.handle());
+    if (!passesFileChecks(backup)) return BackupCheck::NotADatabase;
     TableCursor& cursor = *appState().tableCursor;
     if (!cursor.open(QStringLiteral("xt"), backup)) {
         backup.close();
