@@ -19,6 +19,7 @@ class QCheckBox;
 class QFrame;
 class QMenu;
 class QRadioButton;
+struct RecordCommandStates;
 
 class MainWindow : public Window {
     Q_OBJECT
@@ -39,11 +40,10 @@ public:
     // Shows the record table of the checked radio and searches again.
     void showRecordTable(const QString& table);
     void rememberSearchField();
-    // Sets up the grid's columns for the library named by libraryName (blanks
-    // removed); 1 when done, 0 when it failed (its message shown).
-    int loadLibraryColumns(const QString& libraryName, QWidget* window, Grid* grid,
-                           QStringList* outFields, const QString& firstCaption,
-                           const QString& viewKey);
+    // Sets up the grid's columns for the library whose klb ID is library; 1
+    // when done, 0 when it failed (its message shown).
+    int loadLibraryColumns(int library, QWidget* window, Grid* grid, QStringList* outFields,
+                           const QString& firstCaption, const QString& viewKey);
 
     // Paging.
     void loadResultPage(int offset, const BoundCondition& clause);
@@ -120,6 +120,11 @@ private:
     void buildMenus();
     void connectHandlers();
     void openRecordEditor(const QString& mode);
+    void applyRecordCommandStates(const RecordCommandStates& states);
+    // Takes every record row out of the grid and the detail pane and turns
+    // the record commands and the page buttons off: the rows listed are not
+    // of the library or record table now current.
+    void clearListedRows();
     void applyGridFont();
     // Lets pending window events run. False when this window was destroyed
     // (or deleted) meanwhile: the caller then stops at once, touching no
@@ -131,11 +136,16 @@ private:
     void runQueued(bool tabChange);
     void selectLibraryTabNow();
     void runSearchNow();
+    // The steps of one search, up to its first page.
+    void searchAndList();
 
     bool creating_ = false;
     bool searching_ = false;
     bool tabChangeQueued_ = false;
     bool searchQueued_ = false;
+    // The last search listed its first page: the page buttons turn pages of
+    // its condition and columns.
+    bool searchListed_ = false;
     int lastPageSize_ = 200;
     int cursorEvents_ = 0;
 };

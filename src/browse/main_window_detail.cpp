@@ -111,9 +111,12 @@ void MainWindow::updateRecordCommands(int x, int y, int /*keys*/) {
     const QString kmc =
         queryOneValue(s.db(), QStringLiteral("klb"), QStringLiteral("KMC"),
                       BoundCondition(QStringLiteral("ID = ?"), {QString::number(s.currentLibraryId)}));
-    const RecordCommandStates states = recordCommandStates(
-        kmc == QStringLiteral("-1"), 高级表格1->currentRow() > 0, 单选框_系统库->isChecked());
+    applyRecordCommandStates(recordCommandStates(kmc == QStringLiteral("-1"), 高级表格1->currentRow() > 0,
+                                                 单选框_系统库->isChecked()));
+    if (x != 0 && y != 0) menu::popup(this, mainPopupMenu);
+}
 
+void MainWindow::applyRecordCommandStates(const RecordCommandStates& states) {
     超级按钮_新增->setEnabled(states.add);
     menuItem(QStringLiteral("新增"))->setEnabled(states.add);
     超级按钮_修改->setEnabled(states.edit);
@@ -121,8 +124,16 @@ void MainWindow::updateRecordCommands(int x, int y, int /*keys*/) {
     超级按钮_复制->setEnabled(states.copy);
     menuItem(QStringLiteral("复制新增"))->setEnabled(states.copy);
     menuItem(QStringLiteral("删除"))->setEnabled(states.remove);
+}
 
-    if (x != 0 && y != 0) menu::popup(this, mainPopupMenu);
+void MainWindow::clearListedRows() {
+    高级表格1->setRowCount(1);
+    编辑框_详细信息->setText(QString());
+    简单超文本框1->setContentText(QString());
+    applyRecordCommandStates(RecordCommandStates());
+    searchListed_ = false;
+    超级按钮_上一条->setEnabled(false);
+    超级按钮_下一条->setEnabled(false);
 }
 
 void MainWindow::openRecordEditor(const QString& mode) {

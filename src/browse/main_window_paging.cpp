@@ -58,14 +58,16 @@ void MainWindow::loadResultPage(int offset, const BoundCondition& clause) {
 }
 
 void MainWindow::showPreviousPage() {
-    if (searching_) return;  // the running search loads its own first page
+    // The running search loads its own first page; after a failed one the
+    // condition is not that of the rows shown.
+    if (searching_ || !searchListed_) return;
     const int n = pageSize();
     loadResultPage(text::truncate(static_cast<double>(appState().pageOffset) - n),
                    BoundCondition(appState().searchClause));
 }
 
 void MainWindow::showNextPage() {
-    if (searching_) return;
+    if (searching_ || !searchListed_) return;
     const int n = pageSize();
     loadResultPage(text::truncate(static_cast<double>(appState().pageOffset) + n),
                    BoundCondition(appState().searchClause));

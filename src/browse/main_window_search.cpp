@@ -62,7 +62,11 @@ void MainWindow::runQueued(bool tabChange) {
 
 void MainWindow::selectLibraryTabNow() {
     AppState& s = appState();
+    const int previous = s.currentLibraryId;
     s.currentLibraryId = 高级选择夹_库->pageNumber(高级选择夹_库->currentPage());
+    // The rows listed so far are the previous library's: they go now, so that
+    // none is left for the record commands when a step below fails.
+    if (s.currentLibraryId != previous) clearListedRows();
     const QString id = QString::number(s.currentLibraryId);
 
     fillComboFromTable(s.db(), *s.sharedQuery, QStringLiteral("dylm"), 组合框2, QStringLiteral("SZMC"),
@@ -81,6 +85,20 @@ void MainWindow::selectLibraryTabNow() {
 }
 
 void MainWindow::runSearchNow() {
+    QPointer<MainWindow> self(this);
+    searchListed_ = false;
+    searchAndList();
+    if (!self || !isLoaded()) return;
+    // A search that ended before its first page leaves a condition (or none)
+    // and columns that are not those of the rows shown: no page of them is
+    // turned to until a search lists its first page again.
+    if (!searchListed_) {
+        超级按钮_上一条->setEnabled(false);
+        超级按钮_下一条->setEnabled(false);
+    }
+}
+
+void MainWindow::searchAndList() {
     AppState& s = appState();
     s.searchClause = BoundCondition();
     const QString id = QString::number(s.currentLibraryId);
@@ -115,24 +133,25 @@ void MainWindow::runSearchNow() {
     s.searchClause = buildSearchCondition(columns, 编辑框_搜索->text(), 选择框_回收站->isChecked(),
                                           s.currentLibraryId, descending);
 
-    if (!loadLibraryColumns(高级选择夹_库->pageCaption(高级选择夹_库->currentPage()), this, 高级表格1,
-                            &s.listFields, QStringLiteral("NO"), id))
+    if (!loadLibraryColumns(s.currentLibraryId, this, 高级表格1, &s.listFields, QStringLiteral("NO"), id))
         return;
     const BoundCondition clause = s.searchClause;
     QPointer<MainWindow> self(this);
+    searchListed_ = true;
     loadResultPage(0, clause);
     if (!self || !isLoaded()) return;
     applyGridFont();
     updateRecordCommands(0, 0, 0);
 }
 
-int MainWindow::loadLibraryColumns(const QString& libraryName, QWidget* window, Grid* grid,
-                                   QStringList* outFields, const QString& firstCaption,
-                                   const QString& viewKey) {
+int MainWindow::loadLibraryColumns(int library, QWidget* window, Grid* grid, QStringList* outFields,
+                                   const QString& firstCaption, const QString& viewKey) {
     AppState& s = appState();
+    // By the tab's number, not its caption: a caption keeps the name that the
+    // library had at start, until the next start shows a renamed one.
     const QString libraryId =
         queryOneValue(s.db(), QStringLiteral("klb"), QStringLiteral("ID"),
-                      BoundCondition(QStringLiteral("MC = ?"), {text::removeAllSpaces(libraryName)}));
+                      BoundCondition(QStringLiteral("ID = ?"), {QString::number(library)}));
     if (!text::greaterThanZero(text::toNumber(libraryId))) {
         dialog::messageBox(QStringLiteral("数据库查询失败！"));
         return 0;
@@ -182,6 +201,8 @@ void MainWindow::showRecordTable(const QString& table) {
     // Both radios are remembered, as they now stand.
     settings::writeIniFlag(settings::IniKey::SystemData, 单选框_系统库->isChecked());
     settings::writeIniFlag(settings::IniKey::UserData, 单选框_用户库->isChecked());
+    // The rows listed so far are of the other table.
+    if (table != appState().recordTable) clearListedRows();
     appState().recordTable = table;
     runSearch();
 }

@@ -192,6 +192,10 @@ bool RecordEditorWindow::writeRecord() {
         QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ");
         for (int i = 0; i < columns.size(); ++i)
             sql += (i ? QStringLiteral(", ") : QString()) + columns[i] + QStringLiteral(" = ?");
+        // A modified record stays in the library it has, whichever library
+        // the editor was opened for: of two assignments to one column the
+        // last one counts.
+        if (tag() != kAdding) sql += QStringLiteral(", KID = KID");
         sql += QStringLiteral(" where ID = ?");
         QVariantList bound = values;
         bound << recordId;

@@ -227,20 +227,45 @@ TEST_F(MainWindowSearchTest, DataRadiosSwitchTheTableAndAreStored) {
     EXPECT_EQ(window->高级表格1->rowCount(), 3);
 }
 
-TEST_F(MainWindowSearchTest, LibraryNameWithABlankFailsAfterStoringTheCondition) {
+TEST_F(MainWindowSearchTest, ATabWhoseNumberNamesNoLibraryFailsAfterStoringTheCondition) {
+    struct Case {
+        const char* name;
+        const char* beforeOpening;
+        const char* afterOpening;
+        int library;
+        int boxesAtStart;  // the first tab is searched at start
+        QString clause;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"library deleted since the start", "", "delete from klb where ID = 7", 7, 0,
+         QStringLiteral(" where  SC <> '1' and KID = ? ORDER BY ID"), {QStringLiteral("7")}},
+        {"first tab without a number", "delete from klb where ID = 1", "", 0, 1,
+         QStringLiteral(" where  SC <> '1' ORDER BY ID"), {}},
+    };
     exec("insert into qvsj_yh (KID, SC, XH) values ('5', '', 'kept');");
-    openWindow();
-    selectLibrary(5);
-    ASSERT_EQ(window->高级表格1->rowCount(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closeWindow();
+        prompts.clear();
+        if (*c.beforeOpening) exec(QString::fromUtf8(c.beforeOpening));
+        for (int i = 0; i < c.boxesAtStart; ++i) prompts.answerMessage();
+        openWindow();
+        selectLibrary(5);
+        ASSERT_EQ(window->高级表格1->rowCount(), 2);
+        if (*c.afterOpening) exec(QString::fromUtf8(c.afterOpening));
 
-    prompts.answerMessage();
-    selectLibrary(7);
-    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("数据库查询失败！")});
-    EXPECT_EQ(appState().searchClause.text, QStringLiteral(" where  SC <> '1' and KID = ? ORDER BY ID"));
-    EXPECT_EQ(appState().searchClause.values, QVariantList{QStringLiteral("7")});
-    // The grid and its columns stay as the previous search left them.
-    EXPECT_EQ(window->高级表格1->rowCount(), 2);
-    EXPECT_EQ(captions(window->高级表格1), (QStringList{"NO", "型号", "品牌", "ID"}));
+        prompts.clear();
+        prompts.answerMessage();
+        selectLibrary(c.library);
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("数据库查询失败！")});
+        EXPECT_EQ(appState().searchClause.text, c.clause);
+        EXPECT_EQ(appState().searchClause.values, c.values);
+        // The columns stay as the previous search left them; its rows, of
+        // another library, go.
+        EXPECT_EQ(captions(window->高级表格1), (QStringList{"NO", "型号", "品牌", "ID"}));
+        EXPECT_EQ(window->高级表格1->rowCount(), 1);
+    }
 }
 
 TEST_F(MainWindowPagingTest, PagesThroughTheHits) {
