@@ -206,15 +206,19 @@ bool RecordEditorWindow::readRecord() {
                 box->setText(column.isEmpty() ? QString() : record.readText(column));
         }
         编辑框2->setText(record.readText(QStringLiteral("BZ")));
-        renderPackedSubTable(s.db(), this, 高级表格_文件, record.readText(QStringLiteral("WJM")), s.editLibraryId,
-                             QStringLiteral("WJM"));
+        const QString files = record.readText(QStringLiteral("WJM"));
+        renderPackedSubTable(s.db(), this, 高级表格_文件, files, s.editLibraryId, QStringLiteral("WJM"));
         if (高级表格_文件->rowCount() == 1) 高级表格_文件->addRow();
-        renderPackedSubTable(s.db(), this, 高级表格_引脚, record.readText(QStringLiteral("YJ")), s.editLibraryId,
-                             QStringLiteral("YJ"));
+        const QString pins = record.readText(QStringLiteral("YJ"));
+        renderPackedSubTable(s.db(), this, 高级表格_引脚, pins, s.editLibraryId, QStringLiteral("YJ"));
         if (高级表格_引脚->rowCount() == 1) 高级表格_引脚->addRow();
         // Rendered rows are edited like the rows of a new record.
         for (Grid* grid : {高级表格_文件, 高级表格_引脚})
             grid->setReadOnly(1, 0, grid->rowCount(), grid->columnCount(), false);
+        // A stored text the grid does not show whole (marks of one kind only,
+        // text before the first row, short or empty rows) packs differently.
+        filledFiles_ = record_editor::FilledSubTable{files, record_editor::packSubTable(高级表格_文件)};
+        filledPins_ = record_editor::FilledSubTable{pins, record_editor::packSubTable(高级表格_引脚)};
     }
     record.close();
     return true;

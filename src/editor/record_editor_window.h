@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "editor/record_packing.h"
 #include "platform/clickable_label.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -80,6 +82,11 @@ private:
     bool checkPackedMarks();
     bool settleDrawingFiles();
     bool writeRecord();
+
+    // What the two sub-table grids were filled from (modes "修改" and "复制",
+    // a record found); saving writes an unchanged grid's stored text back.
+    std::optional<record_editor::FilledSubTable> filledPins_;
+    std::optional<record_editor::FilledSubTable> filledFiles_;
 
     std::unique_ptr<control::ControlTemplate<ClickableLabel>> labelTemplate_;
     std::unique_ptr<control::ControlTemplate<TextBox>> boxTemplate_;

@@ -25,6 +25,12 @@ QString packSubTable(const Grid* grid) {
     return packedText;
 }
 
+QString subTableTextToSave(const Grid* grid, const std::optional<FilledSubTable>& filled) {
+    const QString packedNow = packSubTable(grid);
+    if (filled && packedNow == filled->packedWhenFilled) return filled->stored;
+    return packedNow;
+}
+
 std::optional<GridCell> findPackedMark(const Grid* grid) {
     if (!grid) return std::nullopt;
     for (int r = 1; r < grid->rowCount(); ++r)

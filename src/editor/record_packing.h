@@ -14,6 +14,18 @@ namespace record_editor {
 // followed by "┱" + text for each stored cell. All rows left out: "".
 QString packSubTable(const Grid* grid);
 
+// A sub-table grid as the editor filled it from the record: the column's
+// stored text and the grid packed right after filling.
+struct FilledSubTable {
+    QString stored;
+    QString packedWhenFilled;
+};
+// The text a save writes for a grid: the stored text while the grid still
+// packs as it did when filled (so that stored text the grid could not show
+// whole survives a save that did not touch the grid); otherwise, and for a
+// grid not filled from a record, the grid packed.
+QString subTableTextToSave(const Grid* grid, const std::optional<FilledSubTable>& filled);
+
 struct GridCell {
     int row = 0;
     int column = 0;

@@ -147,11 +147,11 @@ bool RecordEditorWindow::writeRecord() {
     values << s.editLibraryId << QString();
     if (高级选择夹1->isPageLocked(1) == 0) {
         columns << QStringLiteral("YJ");
-        values << record_editor::packSubTable(高级表格_引脚);
+        values << record_editor::subTableTextToSave(高级表格_引脚, filledPins_);
     }
     if (高级选择夹1->isPageLocked(2) == 0) {
         columns << QStringLiteral("WJM");
-        values << record_editor::packSubTable(高级表格_文件);
+        values << record_editor::subTableTextToSave(高级表格_文件, filledFiles_);
     }
     columns << QStringLiteral("BZ");
     values << 编辑框2->text();
