@@ -26,6 +26,14 @@ struct ZipFileCloser {
     void operator()(zip_file_t* f) const { zip_fclose(f); }
 };
 
+// The system the entry says it was made on (the host of "version made by").
+zip_uint8_t madeOn(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = ZIP_OPSYS_DOS;
+    zip_uint32_t attributes = 0;
+    zip_file_get_external_attributes(archive, index, 0, &system, &attributes);
+    return system;
+}
+
 // The Unix mode an entry carries, 0 when it carries none.
 unsigned unixMode(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t system = 0;
@@ -77,12 +85,19 @@ qint64 g_freeSpaceForTesting = -1;
 
 }  // namespace
 
-QString decodeEntryName(const QByteArray& raw, bool markedUtf8) {
+QString decodeEntryName(const QByteArray& raw, bool markedUtf8, quint8 madeOnSystem) {
     if (markedUtf8) return QString::fromUtf8(raw);
+    // Zip tools on Unix and macOS store the names as the file system gives
+    // them, in UTF-8, and mark none of them.
+    const bool unixTool = madeOnSystem == ZIP_OPSYS_UNIX || madeOnSystem == ZIP_OPSYS_OS_X;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (unixTool) {
+        const QString asUtf8 = utf8.decode(raw);
+        return utf8.hasError() ? text::fromGbk(raw) : asUtf8;
+    }
     bool gbk = false;
     const QString asGbk = text::fromGbk(raw, &gbk);
     if (gbk) return asGbk;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8.decode(raw);
     return utf8.hasError() ? asGbk : asUtf8;
 }
@@ -146,7 +161,8 @@ UnpackResult unpackPackage(const QString& archivePath, const QString& folder, qi
             result.reason = kBadPackage;
             return result;
         }
-        const QString name = decodeEntryName(QByteArray(raw), isMarkedUtf8(archive.get(), index, raw));
+        const QString name = decodeEntryName(QByteArray(raw), isMarkedUtf8(archive.get(), index, raw),
+                                             madeOn(archive.get(), index));
         const QString path = safeEntryPath(name);
         if (path.isEmpty() && !safeEntryPath(name + QStringLiteral("/x")).isEmpty()) {
             continue;  // "./" and the like: nothing to make

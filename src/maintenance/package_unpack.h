@@ -6,7 +6,8 @@
 // package, as do sizes that add up to more than the limit. An entry whose data
 // runs past the size it gives is refused as it is written, so no package
 // writes more than the limit. Names stored in GBK (archives made on Chinese
-// Windows) and in UTF-8 both come out right.
+// Windows) and in UTF-8 (marked, or from zip tools on Unix) all come out
+// right.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -32,10 +33,13 @@ void setFreeSpaceForTesting(qint64 bytes);
 // failure the folder is removed again when this call made it.
 UnpackResult unpackPackage(const QString& archive, const QString& folder, qint64 sizeLimit);
 
-// An entry's stored name as text. A name marked as UTF-8 is UTF-8; an
-// unmarked one is in the Chinese Windows code page (GBK), or UTF-8 where the
-// bytes are no GBK but valid UTF-8.
-QString decodeEntryName(const QByteArray& raw, bool markedUtf8);
+// An entry's stored name as text, by what the archive says of it. A name
+// marked as UTF-8 is UTF-8. An unmarked one made on Unix or macOS
+// (madeOnSystem, the host of "version made by", 3 or 19) is UTF-8 where the
+// bytes are valid UTF-8, else GBK; one made on MS-DOS, Windows or any other
+// system is in the Chinese Windows code page (GBK), or UTF-8 where the bytes
+// are no GBK but valid UTF-8.
+QString decodeEntryName(const QByteArray& raw, bool markedUtf8, quint8 madeOnSystem);
 // The entry's path inside the folder ("/" separated, no empty or "." parts);
 // "" when the name would leave the folder.
 QString safeEntryPath(const QString& name);

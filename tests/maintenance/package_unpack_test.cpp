@@ -25,10 +25,11 @@ class UnpackTest : public ::testing::Test {
 protected:
     QString package(const QString& name = "p.nnz") { return QDir(work.path()).filePath(name); }
     QString folder() { return QDir(work.path()).filePath("out/TEMP/#updata1"); }
-    // Every file and folder under work, relative to it.
-    QStringList everything() {
+    // Every file and folder under top (the work folder when not given),
+    // relative to it.
+    QStringList everything(const QString& top = QString()) {
         QStringList out;
-        QDir root(work.path());
+        QDir root(top.isEmpty() ? work.path() : top);
         std::function<void(const QString&)> walk = [&](const QString& rel) {
             QDir d(root.filePath(rel));
             for (const QFileInfo& i : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
@@ -76,7 +77,8 @@ TEST_F(UnpackTest, ChineseNamesInGbkAndInUtf8ComeOutRight) {
 
 TEST_F(UnpackTest, TheLanguageFlagDecidesBetweenGbkAndUtf8) {
     // The GBK bytes of 图纸 happen to be valid UTF-8 as well, and the UTF-8
-    // bytes of 电源 valid GBK: only the flag tells them apart.
+    // bytes of 电源 valid GBK: in a package made on Windows only the flag
+    // tells them apart.
     const QByteArray drawings = text::toGbk(QStringLiteral("图纸"));
     ASSERT_EQ(QString::fromUtf8(drawings).toUtf8(), drawings);
     bool utf8IsGbk = false;
@@ -103,6 +105,65 @@ TEST_F(UnpackTest, TheLanguageFlagDecidesBetweenGbkAndUtf8) {
     // The folder entry makes 图纸 and nothing else.
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
               (QStringList{QStringLiteral("图纸"), QStringLiteral("图纸.txt"), QStringLiteral("芯片.txt")}));
+}
+
+TEST_F(UnpackTest, EntryNamesAreReadAsThePackageSaysTheyWereStored) {
+    const auto gbk = [](const char* name) { return text::toGbk(QString::fromUtf8(name)); };
+    const auto utf8 = [](const char* name) { return QByteArray(name); };
+    // The GBK bytes of 目录 are valid UTF-8 too, and the UTF-8 bytes of 图纸
+    // and 电源 valid GBK.
+    ASSERT_EQ(QString::fromUtf8(gbk("目录")).toUtf8(), gbk("目录"));
+    for (const char* name : {"图纸", "电源"}) {
+        bool isGbk = false;
+        text::fromGbk(utf8(name), &isGbk);
+        ASSERT_TRUE(isGbk) << name;
+    }
+    const auto gbkNames = [&] {
+        return std::vector<PackageEntry>{PackageEntry::raw(gbk("目录/"), ""), PackageEntry::raw(gbk("目录/说明.txt"), "a"),
+                                         PackageEntry::raw(gbk("图纸.txt"), "b")};
+    };
+    const QStringList gbkFiles{QStringLiteral("目录"), QStringLiteral("目录/说明.txt"), QStringLiteral("图纸.txt")};
+    // As Info-ZIP's zip writes them on Linux: UTF-8, unmarked.
+    const auto unixNames = [&] {
+        return std::vector<PackageEntry>{PackageEntry::raw(utf8("图纸/"), ""),
+                                         PackageEntry::raw(utf8("图纸/维修资料.bmp"), "a"),
+                                         PackageEntry::raw(utf8("说明.txt"), "b")};
+    };
+    const QStringList unixFiles{QStringLiteral("图纸"), QStringLiteral("图纸/维修资料.bmp"), QStringLiteral("说明.txt")};
+    struct Case {
+        const char* name;
+        zip_uint8_t madeOn;
+        std::vector<PackageEntry> entries;
+        QStringList files;  // what the folder holds afterwards, in any order
+    };
+    const std::vector<Case> cases = {
+        {"GBK made on MS-DOS", ZIP_OPSYS_DOS, gbkNames(), gbkFiles},
+        {"GBK made on Windows NTFS", ZIP_OPSYS_WINDOWS_NTFS, gbkNames(), gbkFiles},
+        {"GBK made on VFAT", ZIP_OPSYS_VFAT, gbkNames(), gbkFiles},
+        {"GBK made elsewhere", ZIP_OPSYS_OS_2, gbkNames(), gbkFiles},
+        {"unmarked UTF-8 made on Unix", ZIP_OPSYS_UNIX, unixNames(), unixFiles},
+        {"unmarked UTF-8 made on macOS", ZIP_OPSYS_OS_X, unixNames(), unixFiles},
+        {"GBK made on Unix", ZIP_OPSYS_UNIX, {PackageEntry::raw(gbk("说明.txt"), "a")}, {QStringLiteral("说明.txt")}},
+        {"marked UTF-8 made on Windows",
+         ZIP_OPSYS_WINDOWS_NTFS,
+         {PackageEntry::markedUtf8(QStringLiteral("图纸/"), ""), PackageEntry::markedUtf8(QStringLiteral("图纸/电源.jpg"), "a")},
+         {QStringLiteral("图纸"), QStringLiteral("图纸/电源.jpg")}},
+        {"GBK with a Unicode path field, made on Unix",
+         ZIP_OPSYS_UNIX,
+         {PackageEntry::withUnicodePath(gbk("目录.txt"), QStringLiteral("目录.txt"), "a")},
+         {QStringLiteral("目录.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        makePackage(package(), c.entries, c.madeOn);
+        const auto r = unpackPackage(package(), folder(), 1 << 20);
+        ASSERT_TRUE(r.ok) << r.reason.toStdString();
+        QStringList files = everything(folder()), expected = c.files;
+        files.sort();
+        expected.sort();
+        EXPECT_EQ(files, expected);
+    }
 }
 
 TEST_F(UnpackTest, EntriesThatWouldLeaveTheFolderRefuseThePackage) {
@@ -157,11 +218,32 @@ TEST_F(UnpackTest, APackageThatDoesNotFitTheFreeSpaceIsRefused) {
         {"within", {{"a.bin", QByteArray(600 << 10, 'a')}, {"b/", ""}, {"b/c.bin", QByteArray(400 << 10, 'c')}}, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDir(folder()).removeRecursively();
-        makePackage(package(), c.entries);
-        EXPECT_EQ(unpackPackage(package(), folder(), maintenance::unpackSizeLimit(folder())).ok, c.fits);
-        EXPECT_EQ(QFileInfo::exists(folder()), c.fits);
+        for (const bool folderExists : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (folderExists ? ", into a folder that exists" : ", into a new folder"));
+            QDir(folder()).removeRecursively();
+            if (folderExists) {
+                ASSERT_TRUE(QDir().mkpath(folder()));
+                QFile kept(QDir(folder()).filePath("kept.txt"));
+                ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+                kept.write("kept");
+            }
+            makePackage(package(), c.entries);
+            const auto r = unpackPackage(package(), folder(), maintenance::unpackSizeLimit(folder()));
+            EXPECT_EQ(r.ok, c.fits) << r.reason.toStdString();
+            if (c.fits) {
+                EXPECT_TRUE(QFileInfo(QDir(folder()).filePath("a.bin")).isFile());
+                continue;
+            }
+            // Refused on the stated sizes, before anything is written.
+            EXPECT_EQ(r.reason, QStringLiteral("升级包解开后放不下"));
+            EXPECT_EQ(QFileInfo::exists(folder()), folderExists);
+            EXPECT_EQ(everything(folder()), folderExists ? QStringList{"kept.txt"} : QStringList());
+            if (folderExists) {
+                QFile kept(QDir(folder()).filePath("kept.txt"));
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), QByteArray("kept"));
+            }
+        }
     }
 }
 
