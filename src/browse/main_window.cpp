@@ -270,7 +270,10 @@ void MainWindow::layOutMainWindow() {
     g.notice = 标签_提示->geometry();
     g.bannerSize = 画板1->size();
 
-    const int splitterLeft = settings::readIniInt(settings::IniKey::SplitterLeft);
+    // A stored place off the window is only kept inside it here, not
+    // rewritten: a wider window later shows the place itself.
+    const int splitterLeft = boundedSplitterLeft(settings::readIniInt(settings::IniKey::SplitterLeft),
+                                                 clientWidth(), 分隔条1->width());
     g = layOutMainWindowGeometry(g, clientWidth(), clientHeight(), splitterLeft);
 
     auto apply = [](QWidget* c, const QRect& r) {
@@ -290,7 +293,10 @@ void MainWindow::layOutMainWindow() {
 }
 
 void MainWindow::moveSplitter(int newLeft) {
-    control::move(分隔条1, newLeft);
-    settings::writeIniInt(settings::IniKey::SplitterLeft, newLeft);
+    // Dragged past an edge, the bar stops where both panes stay usable, and
+    // that place is what is stored.
+    const int left = boundedSplitterLeft(newLeft, clientWidth(), 分隔条1->width());
+    control::move(分隔条1, left);
+    settings::writeIniInt(settings::IniKey::SplitterLeft, left);
     layOutMainWindow();
 }

@@ -1,5 +1,6 @@
 #include "browse/main_window_logic.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/routines.h"
@@ -66,6 +67,13 @@ PageButtonStates pageButtonStates(int offset, int pageSize, qint64 total) {
     return states;
 }
 
+int boundedSplitterLeft(int wantedLeft, int clientWidth, int splitterWidth) {
+    const int room = std::max(0, clientWidth - splitterWidth);
+    if (room < kMinGridWidth + kMinDetailWidth)
+        return int(qint64(room) * kMinGridWidth / (kMinGridWidth + kMinDetailWidth));
+    return std::clamp(wantedLeft, kMinGridWidth, room - kMinDetailWidth);
+}
+
 MainWindowGeometry layOutMainWindowGeometry(MainWindowGeometry g, int width, int height,
                                             int splitterLeft) {
     const int W = width;
@@ -84,8 +92,9 @@ MainWindowGeometry layOutMainWindowGeometry(MainWindowGeometry g, int width, int
                        g.toolbar.height());
     g.banner = QRect(g.searchPanel.left() + g.searchPanel.width() - g.bannerSize.width() - 4, 2,
                      g.bannerSize.width(), g.bannerSize.height());
+    // A window narrower than the bar leaves the detail pane no width at all.
     g.detailEdit = QRect(g.splitter.left() + g.splitter.width(), g.grid.top(),
-                         W - g.grid.width() - g.splitter.width(), g.grid.height());
+                         std::max(0, W - g.grid.width() - g.splitter.width()), g.grid.height());
     g.detailView = g.detailEdit;
     g.footer = QRect(0, g.grid.top() + g.grid.height(), W, g.footer.height());
     g.searchButton = QRect(g.searchBox.left() + g.searchBox.width() - g.searchButton.width() - 2,

@@ -61,6 +61,17 @@ struct MainWindowGeometry {
     bool operator==(const MainWindowGeometry&) const = default;
 };
 
+// The narrowest the record grid (its NO column and a little of the next) and
+// the detail pane (a few words a line) get beside the splitter.
+constexpr int kMinGridWidth = 100;
+constexpr int kMinDetailWidth = 150;
+
+// The splitter's left edge for a wanted left edge in a client area of the
+// given width: the grid left of the bar and the detail pane right of it keep
+// their minimum widths. A client area too narrow for both shares what is left
+// beside the bar between them in proportion to their minimums.
+int boundedSplitterLeft(int wantedLeft, int clientWidth, int splitterWidth);
+
 // One layout pass for a client area of width x height with the splitter's
 // left edge at splitterLeft. The steps run in a fixed order and each reads
 // the places that the steps before it set.

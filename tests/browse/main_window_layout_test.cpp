@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "browse/main_window_logic.h"
 
 #include "main_window_fixture.h"
 
@@ -61,6 +65,112 @@ TEST_F(MainWindowLayoutTest, SplitterDragIsStoredAndRestored) {
     openWindow();
     resizeTo(window, 900, 550);
     expectLayout(window, 900, 550, 450, window->画板1->size());
+}
+
+// Drags the splitter as the user does: presses on the bar, moves the mouse to
+// x (in the window's coordinates, possibly outside it) and lets go there.
+void dragSplitterTo(MainWindow* w, int x) {
+    SplitterBar* bar = w->分隔条1;
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(5, 10));
+    const QPointF to(x + 5 - bar->x(), 10);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, bar->mapFromParent(QPoint(x + 5, 130)));
+}
+
+// The grid and the detail pane both keep their minimum widths beside a bar
+// that lies wholly inside the window.
+void expectUsable(MainWindow* w) {
+    const int W = w->clientWidth();
+    const QRect bar = w->分隔条1->geometry();
+    EXPECT_GE(w->高级表格1->width(), kMinGridWidth);
+    EXPECT_GE(w->简单超文本框1->width(), kMinDetailWidth);
+    EXPECT_GE(bar.left(), 0);
+    EXPECT_LE(bar.left() + bar.width(), W);
+    expectLayout(w, W, w->clientHeight(), bar.left(), w->画板1->size());
+}
+
+TEST_F(MainWindowLayoutTest, SplitterDraggedPastAnEdgeStopsWhereBothPanesStayUsable) {
+    openWindow();
+    resizeTo(window, 1000, 600);
+    for (const int x : {-300, -55, 1544, 3000}) {
+        SCOPED_TRACE(x);
+        dragSplitterTo(window, x);
+        expectUsable(window);
+        // What is stored is what is shown, so the next start shows it too.
+        EXPECT_EQ(readIni(QStringLiteral("位置"), QStringLiteral("分割条")),
+                  QString::number(window->分隔条1->x()));
+    }
+    // Back inside the window the bar follows the mouse again.
+    dragSplitterTo(window, 450);
+    EXPECT_EQ(readIni(QStringLiteral("位置"), QStringLiteral("分割条")), QStringLiteral("450"));
+    expectLayout(window, 1000, 600, 450, window->画板1->size());
+
+    dragSplitterTo(window, 1544);
+    const QString stored = readIni(QStringLiteral("位置"), QStringLiteral("分割条"));
+    closeWindow();
+    openWindow();
+    resizeTo(window, 1000, 600);
+    expectUsable(window);
+    EXPECT_EQ(QString::number(window->分隔条1->x()), stored);
+}
+
+TEST_F(MainWindowLayoutTest, StoredSplitterPlaceIsKeptInsideTheWindowWhenApplied) {
+    struct Case {
+        const char* stored;
+        QSize size;
+        int expectedLeft;  // -1: anywhere both panes stay usable
+    };
+    const Case cases[] = {
+        {"-5000", {1000, 600}, -1}, {"-55", {1000, 600}, -1}, {"1544", {1000, 600}, -1},
+        {"99999", {1000, 600}, -1}, {"450", {1000, 600}, 450}, {"-55", {800, 500}, -1},
+        {"99999", {800, 500}, -1},
+        // A window wide enough shows the stored place itself.
+        {"1544", {1800, 700}, 1544}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " at " << c.size.width());
+        writeIni(QStringLiteral("位置"), QStringLiteral("分割条"), QString::fromLatin1(c.stored));
+        openWindow();
+        resizeTo(window, c.size.width(), c.size.height());
+        expectUsable(window);
+        if (c.expectedLeft >= 0) {
+            EXPECT_EQ(window->分隔条1->x(), c.expectedLeft);
+        }
+        // A resize applies the stored place again.
+        resizeTo(window, c.size.width() - 100, c.size.height() - 50);
+        expectUsable(window);
+        // Applying the place leaves the stored value alone.
+        EXPECT_EQ(readIni(QStringLiteral("位置"), QStringLiteral("分割条")),
+                  QString::fromLatin1(c.stored));
+        closeWindow();
+    }
+}
+
+TEST_F(MainWindowLayoutTest, WindowTooNarrowForBothPanesSharesItsWidth) {
+    writeIni(QStringLiteral("位置"), QStringLiteral("分割条"), QStringLiteral("600"));
+    openWindow();
+    for (const int width : {200, 40}) {
+        SCOPED_TRACE(width);
+        resizeTo(window, width, 400);
+        const QRect bar = window->分隔条1->geometry();
+        EXPECT_GT(window->高级表格1->width(), 0);
+        EXPECT_GT(window->简单超文本框1->width(), 0);
+        EXPECT_LT(window->高级表格1->width(), window->简单超文本框1->width());
+        EXPECT_LE(bar.left() + bar.width(), width);
+        expectLayout(window, width, 400, bar.left(), window->画板1->size());
+        dragSplitterTo(window, -100);
+        EXPECT_EQ(window->分隔条1->geometry(), bar);
+        dragSplitterTo(window, width + 100);
+        EXPECT_EQ(window->分隔条1->geometry(), bar);
+    }
+    // Narrower than the bar itself: nothing is left for either pane.
+    resizeTo(window, 5, 400);
+    dragSplitterTo(window, 300);
+    EXPECT_EQ(window->分隔条1->x(), 0);
+    EXPECT_EQ(window->高级表格1->width(), 0);
+    EXPECT_EQ(window->简单超文本框1->width(), 0);
+    EXPECT_EQ(window->编辑框_详细信息->width(), 0);
 }
 
 TEST_F(MainWindowLayoutTest, BannerIsTheBuiltInPictureUnlessALogoFileIsPresent) {
