@@ -184,9 +184,17 @@ void ColumnLayoutWindow::saveColumnLayout() {
     Grid* list = 高级表格1;
     const QString marker = QStringLiteral(",") + s.columnViewKey + QStringLiteral(",");
     const int last = list->columnCount() - 1;
+    const auto reportFailedWrite = [&db] {
+        reportDatabaseError(db, QStringLiteral("dylm"), QStringLiteral("数据更新出错啦！"));
+    };
 
     ui::LongWork longWork;
-    db.beginBatch();
+    // The batch begins as a write: another program's short write is waited
+    // out here, and a long one fails the save before anything is written.
+    if (!db.beginBatch()) {
+        reportFailedWrite();
+        return;
+    }
     for (int row = 1; row < list->rowCount(); ++row) {
         const QString id = list->cellText(row, last);
         // The stored tokens, so that those of other libraries and of the
@@ -200,7 +208,7 @@ void ColumnLayoutWindow::saveColumnLayout() {
         if (!db.execute(QStringLiteral("update dylm set SZMC = ?, XS = ?, LK = ?, PX = ? where ID = ?"),
                         {list->cellText(row, kCaptionColumn), tokens, list->cellText(row, kWidthColumn),
                          QString::number(row), id})) {
-            reportDatabaseError(db, QStringLiteral("dylm"), QStringLiteral("数据更新出错啦！"));
+            reportFailedWrite();
             db.commitBatch();
             return;
         }
@@ -208,7 +216,7 @@ void ColumnLayoutWindow::saveColumnLayout() {
     // Another program still reading the file past the busy timeout fails the
     // commit, and the batch is rolled back: nothing was saved.
     if (!db.commitBatch()) {
-        reportDatabaseError(db, QStringLiteral("dylm"), QStringLiteral("数据更新出错啦！"));
+        reportFailedWrite();
         return;
     }
     destroyWindow();

@@ -218,9 +218,16 @@ qint64 Database::lastInsertId() const { return db_ ? static_cast<qint64>(sqlite3
 
 qint64 Database::changes() const { return db_ ? static_cast<qint64>(sqlite3_changes64(db_)) : 0; }
 
-void Database::beginBatch() {
-    if (!db_ || !sqlite3_get_autocommit(db_)) return;  // not open, or a batch is already running
-    execute(QStringLiteral("begin"));
+bool Database::beginBatch() {
+    if (!db_) {
+        lastError_ = QStringLiteral("database is not open");
+        return false;
+    }
+    if (!sqlite3_get_autocommit(db_)) return true;  // a batch is already running
+    // A deferred begin would read under a shared lock first; SQLite then
+    // refuses the batch's first update at once while another program writes,
+    // instead of waiting for it.
+    return execute(QStringLiteral("begin immediate"));
 }
 
 bool Database::commitBatch() {

@@ -72,10 +72,15 @@ public:
     qint64 changes() const;
 
     // A batch of updates that goes on past a failed update: begun right before
-    // the updates, committed when they are done. A commit that fails rolls the
-    // batch back, so none stays open, and gives false: nothing of the batch
-    // was kept (lastError() tells why).
-    void beginBatch();
+    // the updates, committed when they are done. The batch takes the write
+    // lock when it begins (begin immediate), so another program's write is
+    // waited for up to the busy timeout there, and not refused at the first
+    // update after the batch has read the file. False when it could not be
+    // begun (lastError() tells why); the updates must not run then. Inside a
+    // running batch it begins nothing and gives true. A commit that fails
+    // rolls the batch back, so none stays open, and gives false: nothing of
+    // the batch was kept (lastError() tells why).
+    bool beginBatch();
     bool commitBatch();
     // True while a transaction of this connection is open.
     bool inTransaction() const;

@@ -351,6 +351,63 @@ TEST_F(CatalogListTest, AnEntryAddedThroughTheEditorIsStoredLiveAndListed) {
     EXPECT_FALSE(column(w->高级表格1, 1).contains("新飞"));
 }
 
+// A name holding an apostrophe goes through the catalog as any other text:
+// added through 新增, asked about when a second entry is given the same name,
+// found by the search, and renamed through a double-click and 保存.
+TEST_F(CatalogListTest, ANameWithAnApostropheIsAddedAskedAboutFoundAndRenamed) {
+    ScriptedPrompts prompts;
+    CatalogListWindow* w = open();
+    Grid* g = w->高级表格1;
+    // The editor opens modal: one that a save leaves open is closed by 取消.
+    bool leftOpen = false;
+    const auto save = [&leftOpen](CatalogEditorWindow* e) {
+        e->超级按钮_保存->click();
+        leftOpen = e->isLoaded();
+        if (leftOpen) e->超级按钮4->click();
+    };
+    catalog_test::whenOpened<CatalogEditorWindow>([&](CatalogEditorWindow* e) {
+        catalog_test::typeText(e->名称编辑框, "O'Neil");
+        save(e);
+    });
+    w->超级按钮_新增->click();
+    EXPECT_TRUE(prompts.prompts().empty());
+    EXPECT_FALSE(leftOpen);
+    const QString id = appState().catalogEntryId;
+    ASSERT_FALSE(id.isEmpty());
+    EXPECT_EQ(readRows("select LBBM, SC, MC from dqxh where ID = " + id), QStringList({"1001||O'Neil"}));
+    EXPECT_EQ(column(g, 1).count("O'Neil"), 1);
+
+    catalog_test::whenOpened<CatalogEditorWindow>([&](CatalogEditorWindow* e) {
+        catalog_test::typeText(e->名称编辑框, "O'Neil");
+        prompts.answerMessage(dialog::Button::Cancel);
+        save(e);
+    });
+    w->超级按钮_新增->click();
+    EXPECT_EQ(prompts.messages(), QStringList({"此记录已存在，是否继续添加"}));
+    EXPECT_TRUE(leftOpen);
+    EXPECT_EQ(readBack("select count(*) from dqxh where MC like 'O%'"), "1");
+
+    catalog_test::typeText(w->编辑框_搜索, "O'N");
+    ASSERT_EQ(column(g, 1), QStringList({"O'Neil"}));
+
+    prompts.clear();
+    QString shown;
+    catalog_test::whenOpened<CatalogEditorWindow>([&](CatalogEditorWindow* e) {
+        shown = e->名称编辑框->text();
+        catalog_test::typeText(e->名称编辑框, "l");
+        save(e);
+    });
+    QTableWidget* table = g->table();
+    const QPoint cell = table->visualItemRect(table->item(0, 1)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell);
+    EXPECT_EQ(shown, "O'Neil");
+    EXPECT_TRUE(prompts.prompts().empty());
+    EXPECT_FALSE(leftOpen);
+    EXPECT_EQ(readBack("select MC from dqxh where ID = " + id), "O'Neill");
+    EXPECT_EQ(column(g, 1), QStringList({"O'Neill"}));
+}
+
 TEST_F(CatalogListTest, AddAndModifyOpenTheEditorAndItsClosingRefillsTheList) {
     ScriptedPrompts prompts;
     CatalogListWindow* w = open();

@@ -2,6 +2,7 @@
 // renaming, widths, moves, and the save with its token rules and its batch.
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -357,32 +358,37 @@ TEST_F(ColumnLayoutTest, AFailedUpdateStopsTheSaveKeepingTheRowsBefore) {
 }
 
 // Another program holding the file past the busy timeout, a reader when the
-// batch commits or a writer when the first stored tokens are read: the save
-// is reported as failed, nothing is written, no batch stays open and the
-// window stays; once the lock is gone the same window saves.
+// batch commits or a writer when the batch begins (inside its transaction, or
+// committing): the save is reported as failed once the busy timeout has been
+// waited out, nothing is written, no batch stays open and the window stays;
+// once the lock is gone the same window saves.
 TEST_F(ColumnLayoutTest, ALockHeldByAnotherProgramFailsTheSaveWithTheWindowOpen) {
     const struct {
         const char* what;
         HeldLock::Kind kind;
-        const char* message;
     } cases[] = {
-        {"reader", HeldLock::Kind::Read, "  [dylm] 数据更新出错啦！"},
-        {"writer", HeldLock::Kind::Write, "  [dylm] 数据查询失败！"},
+        {"reader", HeldLock::Kind::Read},
+        {"writer inside its transaction", HeldLock::Kind::Reserved},
+        {"writer committing", HeldLock::Kind::Write},
     };
+    constexpr int kShortTimeoutMs = 100;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedPrompts prompts;
         openGridMode();
-        appState().db().setBusyTimeout(100);
+        appState().db().setBusyTimeout(kShortTimeoutMs);
         for (int r = 1; r <= 4; ++r) window->高级表格1->setCell(r, 1, grid::Text, QStringLiteral("%1新%2").arg(c.what).arg(r));
         const QStringList before = rows("select * from dylm order by ID");
         QPointer<ColumnLayoutWindow> w = window;
         {
             HeldLock other(dbPath, c.kind);
             prompts.answerMessage();
+            QElapsedTimer clock;
+            clock.start();
             window->超级按钮_确定->click();
+            EXPECT_GE(clock.elapsed(), kShortTimeoutMs - 10) << "the lock was not waited for";
             ASSERT_EQ(prompts.messages().size(), 1);
-            EXPECT_TRUE(prompts.messages()[0].startsWith(c.message)) << prompts.messages()[0].toStdString();
+            EXPECT_TRUE(prompts.messages()[0].startsWith("  [dylm] 数据更新出错啦！")) << prompts.messages()[0].toStdString();
             EXPECT_TRUE(prompts.messages()[0].contains("locked"));
             ASSERT_FALSE(isGone(w));
             EXPECT_FALSE(appState().db().inTransaction());
@@ -393,6 +399,37 @@ TEST_F(ColumnLayoutTest, ALockHeldByAnotherProgramFailsTheSaveWithTheWindowOpen)
         window->超级按钮_确定->click();
         EXPECT_TRUE(isGone(w));
         EXPECT_EQ(stored(24), QStringLiteral("%1新4|,3,,3,|60|4").arg(c.what));
+    }
+}
+
+// Another program writing for a second, within the busy timeout the
+// connection opened with: the save waits for it and then writes every row.
+TEST_F(ColumnLayoutTest, AShortWriteOfAnotherProgramIsWaitedOut) {
+    const struct {
+        const char* what;
+        HeldLock::Kind kind;
+    } cases[] = {
+        {"writer inside its transaction", HeldLock::Kind::Reserved},
+        {"writer committing", HeldLock::Kind::Write},
+    };
+    ASSERT_GT(appState().db().busyTimeout(), 1000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        openGridMode();
+        for (int r = 1; r <= 4; ++r) window->高级表格1->setCell(r, 1, grid::Text, QStringLiteral("%1新%2").arg(c.what).arg(r));
+        window->高级表格1->setCell(3, 2, grid::Text, "√");  // 品牌 ",13," ticked
+        QPointer<ColumnLayoutWindow> w = window;
+        HeldLock other(dbPath, c.kind);
+        other.releaseAfter(1000);
+        window->超级按钮_确定->click();
+        EXPECT_TRUE(prompts.prompts().empty());
+        EXPECT_TRUE(isGone(w));
+        EXPECT_EQ(rows("select ID, SZMC, XS, PX from dylm where ID in (20, 22, 23, 24) order by ID"),
+                  QStringList({QStringLiteral("20|%1新1|,3,,XS,|1").arg(c.what),
+                               QStringLiteral("22|%1新2|,3,,XS,|2").arg(c.what),
+                               QStringLiteral("23|%1新3|,13,,3,|3").arg(c.what),
+                               QStringLiteral("24|%1新4|,3,,3,|4").arg(c.what)}));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <optional>
@@ -273,6 +274,60 @@ TEST_F(DatabaseTest, ALockOfAnotherProgramIsWaitedOutOrFailsTheWriteCleanly) {
         }
         EXPECT_EQ(readBack(path, "select A from t where ID = 2"), value);
     }
+}
+
+// A connection waits for another program's lock from the moment it opens,
+// with nothing set by its caller: read-write as the program opens the file,
+// read-only as the restore checks a backup.
+TEST_F(DatabaseTest, EveryConnectionWaitsOutAShortLockFromItsOpening) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "read-write" : "read-only");
+        Database opened;
+        ASSERT_TRUE(opened.open(path, writable)) << opened.lastError().toStdString();
+        RecordSet timeout;
+        ASSERT_TRUE(timeout.open("pragma busy_timeout", QVariantList(), opened));
+        ASSERT_TRUE(timeout.nextRow());
+        EXPECT_EQ(timeout.readInt("timeout"), kBusyTimeoutMs);
+
+        HeldLock other(path, HeldLock::Kind::Write);
+        other.releaseAfter(300);
+        QElapsedTimer clock;
+        clock.start();
+        if (writable) {
+            EXPECT_TRUE(opened.execute("update t set A = ? where ID = 1", {QString("waited")}))
+                << opened.lastError().toStdString();
+        } else {
+            RecordSet rows;
+            EXPECT_TRUE(rows.open("select A from t", QVariantList(), opened)) << opened.lastError().toStdString();
+            EXPECT_EQ(rows.rowCount(), 3);
+        }
+        EXPECT_GE(clock.elapsed(), 250);
+    }
+    EXPECT_EQ(readBack(path, "select A from t where ID = 1"), "waited");
+}
+
+// A batch reads the file before it writes (the stored tokens of each row);
+// another program writing meanwhile is waited for when the batch begins, not
+// refused at the batch's first update. Past the busy timeout the batch cannot
+// begin, and nothing of it runs.
+TEST_F(DatabaseTest, ABatchWaitsOutAnotherProgramsWriteWhenItBegins) {
+    {
+        HeldLock other(path, HeldLock::Kind::Reserved);
+        other.releaseAfter(300);
+        ASSERT_TRUE(db.beginBatch()) << db.lastError().toStdString();
+        RecordSet row;
+        ASSERT_TRUE(row.open("select A from t where ID = ?", {2}, db));
+        EXPECT_TRUE(db.execute("update t set A = ? where ID = ?", {QString("batch"), 2}))
+            << db.lastError().toStdString();
+        EXPECT_TRUE(db.commitBatch()) << db.lastError().toStdString();
+    }
+    EXPECT_EQ(readBack(path, "select A from t where ID = 2"), "batch");
+
+    db.setBusyTimeout(100);
+    HeldLock other(path, HeldLock::Kind::Reserved);
+    EXPECT_FALSE(db.beginBatch());
+    EXPECT_TRUE(db.lastError().contains("locked")) << db.lastError().toStdString();
+    EXPECT_FALSE(db.inTransaction());
 }
 
 TEST_F(DatabaseTest, CompactCloseAndReopen) {

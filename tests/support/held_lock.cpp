@@ -15,13 +15,21 @@ HeldLock::HeldLock(const QString& path, Kind kind) {
         return;
     }
     // A read lock is only taken by a statement that reads the file, and held
-    // while its transaction stays open.
-    const char* sql = kind == Kind::Read ? "begin; select count(*) from sqlite_master;" : "begin exclusive;";
+    // while its transaction stays open. A pending lock is what a commit keeps
+    // when a reader holds the file: it changes something (undone at release)
+    // and its commit is refused.
+    const char* sql = kind == Kind::Read       ? "begin; select count(*) from sqlite_master;"
+                      : kind == Kind::Write    ? "begin exclusive;"
+                      : kind == Kind::Reserved ? "begin immediate;"
+                                               : "begin immediate; create table held_lock_write (x);";
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         ADD_FAILURE() << "cannot take the lock: " << (error ? error : "");
         sqlite3_free(error);
+        return;
     }
+    if (kind == Kind::Pending && sqlite3_exec(db_, "commit", nullptr, nullptr, nullptr) != SQLITE_BUSY)
+        ADD_FAILURE() << "the commit was not held up by a reader: " << sqlite3_errmsg(db_);
 }
 
 HeldLock::~HeldLock() {

@@ -16,6 +16,13 @@ public:
     enum class Kind {
         Read,   // begin; select ... : the file cannot be committed to
         Write,  // begin exclusive: the file can be neither read nor written
+        // begin immediate, as a writer inside its transaction: the file can
+        // be read but not written.
+        Reserved,
+        // A write whose commit waits for a reader to go: no new reader gets
+        // in, while a reader already inside goes on reading. Needs a reader
+        // inside when it is taken (else the commit would simply go through).
+        Pending,
     };
     // Takes the lock now; a failure fails the test.
     HeldLock(const QString& path, Kind kind);

@@ -4,6 +4,7 @@
 // rows, several libraries, both orders and pages at various depths must give
 // the same count and the same page, row for row and cell for cell.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QRandomGenerator>
 
@@ -11,6 +12,7 @@
 #include "browse/result_page.h"
 #include "data/parallel_scan.h"
 #include "support/fixture_db.h"
+#include "support/held_lock.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
 
@@ -117,6 +119,36 @@ TEST_F(SplitScanTest, SmallTablesAndOtherClausesAreLeftToTheOneStatement) {
     EXPECT_FALSE(scan::countAndPage(db_, kTable, BoundCondition(" where NOPE like ? ORDER BY ID", {"%a%"}), 0, 200,
                                     options)
                      .has_value());
+}
+
+// Another program committing a write while the search starts: a reader of
+// the file stays inside (here the window's own connection, in the middle of
+// a statement), so the writer waits at its commit and keeps every new reader
+// out until it gives up a moment later. The scan's own connections wait for
+// it as the window's connection would, and the split scan gives the count
+// and the page instead of leaving them to the one statement.
+TEST_F(SplitScanTest, TheScansOwnConnectionsWaitOutAWriterAboutToCommit) {
+    const BoundCondition clause = buildSearchCondition({"XH", "PP"}, "a", false, 5, true);
+    const std::optional<qint64> total = countResultRows(db_, kTable, clause);
+    const auto expected = fetchResultRows(db_, kTable, clause, 30, 50, {"ID"}, {"ID"});
+    ASSERT_TRUE(total && expected);
+    ASSERT_EQ(expected->size(), 50);
+
+    sqlite3_stmt* reading = db_.prepare("select ID from qvsj_yh", {});
+    ASSERT_TRUE(reading);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    testing_support::HeldLock writer(path_, testing_support::HeldLock::Kind::Pending);
+    writer.releaseAfter(300);
+    scan::Options options;
+    options.workers = 4;
+    options.minimumSpan = 1;
+    const std::optional<scan::PageIds> split = scan::countAndPage(db_, kTable, clause, 30, 50, options);
+    sqlite3_finalize(reading);
+    ASSERT_TRUE(split.has_value()) << "the split scan gave way to the one statement";
+    EXPECT_EQ(split->total, *total);
+    QVector<QStringList> page;
+    for (qint64 id : split->ids) page << QStringList{QString::number(id)};
+    EXPECT_EQ(page, *expected);
 }
 
 TEST(ListClause, TakesTheWorkedExamplesApart) {
