@@ -115,19 +115,6 @@ bool fileIsIdle(Database& db) {
     return locked;
 }
 
-// The journal files SQLite may keep beside a database.
-QStringList journalFiles(const QString& databaseFile) {
-    return {databaseFile + QStringLiteral("-journal"), databaseFile + QStringLiteral("-wal"),
-            databaseFile + QStringLiteral("-shm")};
-}
-
-bool removeJournals(const QString& databaseFile) {
-    bool ok = true;
-    for (const QString& j : journalFiles(databaseFile))
-        if (QFileInfo::exists(j) && !QFile::remove(j)) ok = false;
-    return ok;
-}
-
 // A restore ends the program: the main window goes first, then the loop.
 void endAfterRestore() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -175,7 +162,6 @@ void backUpDatabase() {
     fd.filter = QStringLiteral("备份文件(*.qvk)|*.qvk");
     if (!dialog::open(fd) || fd.fileName.isEmpty()) return;
     const QString target = withBackupExtension(fd.fileName);
-    const QString source = databasePath();
 
     // The copy is taken between statements: nothing may be half-written.
     Database& db = appState().db();
@@ -184,13 +170,19 @@ void backUpDatabase() {
         return;
     }
     // By identity: a link to the run directory names the database as well.
-    if (file::sameFile(target, source)) {
+    if (file::sameFile(target, databasePath())) {
         showBackupFailure(QStringLiteral("不能备份到数据库文件本身"));
         return;
     }
     file::removeStaleTemporaryCopies(QFileInfo(target).absolutePath());
+    // One moment of the database, checked whole before it takes the name.
     QString reason;
-    if (!copyFileSafely(source, target, &reason)) {
+    bool copied = false;
+    {
+        ui::LongWork busy;
+        copied = copyDatabaseSafely(db, target, &reason);
+    }
+    if (!copied) {
         showBackupFailure(reason);
         return;
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class Database;
+
 namespace maintenance {
 
 struct StagedCopy {
@@ -19,18 +21,31 @@ struct StagedCopy {
 // flushes it to disk. permissionsFrom (when it names a file) gives the copy's
 // permissions, else the source's are used.
 StagedCopy stageCopy(const QString& source, const QString& folder, const QString& permissionsFrom = QString());
+// Writes a copy of the database open on source into a new temporary file in
+// folder, like stageCopy: the whole database at one moment, what its
+// write-ahead log holds included, taken by SQLite's online backup while a
+// read transaction on source keeps that moment. The copy is a rollback-journal
+// database (whatever the source's journal mode) and has passed the integrity
+// check on a connection of its own before it is flushed and handed back. A
+// source that another program holds locked is waited for up to source's busy
+// timeout. No transaction may be open on source.
+StagedCopy stageDatabaseCopy(Database& source, const QString& folder, const QString& permissionsFrom = QString());
 // Renames a staged copy over target and flushes the folder; false with the
 // reason when the rename fails (the staged copy is then removed).
 bool commitStagedCopy(const StagedCopy& staged, const QString& target, QString* reason);
 // Removes a staged copy that is not going to be used.
 void discardStagedCopy(const StagedCopy& staged);
 
-// stageCopy into target's folder then commitStagedCopy.
-bool copyFileSafely(const QString& source, const QString& target, QString* reason);
+// Removes the journal files SQLite may keep beside a database (-journal,
+// -wal, -shm); false when one is there and cannot be removed.
+bool removeJournals(const QString& databaseFile);
 
-// Tests: called with the bytes written so far after every chunk of a copy;
-// returning true makes that write fail as a full disk would. An empty
-// function removes the fault.
+// stageDatabaseCopy into target's folder then commitStagedCopy.
+bool copyDatabaseSafely(Database& source, const QString& target, QString* reason);
+
+// Tests: called with the bytes written so far after every chunk of a copy
+// (once, with the whole size, for a database copy); returning true makes that
+// write fail as a full disk would. An empty function removes the fault.
 void setCopyFaultForTesting(std::function<bool(qint64 written)> fault);
 
 }  // namespace maintenance

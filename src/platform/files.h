@@ -14,7 +14,8 @@ QByteArray read(const QString& path, bool* ok = nullptr);
 // Writes the whole file, replacing an existing one. False when it fails; a
 // failed write leaves the old file as it was.
 bool write(const QString& path, const QByteArray& bytes);
-// Copies source over target (an existing target is replaced).
+// Copies source over target (an existing target is replaced). False when it
+// fails; a failed copy leaves an existing target as it was.
 bool copy(const QString& source, const QString& target);
 bool remove(const QString& path);
 

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/ini_keys.h"
 #include "data/database.h"
 #include "maintenance/database_file.h"
@@ -15,10 +19,13 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "support/held_lock.h"
+#include "support/print_qt.h"
+#include "support/small_disk.h"
 
 using namespace maintenance_test;
 using testing_support::FixtureDb;
 using testing_support::HeldLock;
+using testing_support::SmallDisk;
 using testing_support::ScriptedPrompts;
 using testing_support::readBack;
 using testing_support::execSql;
@@ -32,6 +39,31 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The schema and every row of every table: what a backup holds of the
+// database.
+QStringList dataOf(const QString& path) {
+    QStringList out = readRows(path, "select type, name, tbl_name, sql from sqlite_schema order by name");
+    for (const QString& table : readRows(path, "select name from sqlite_schema where type = 'table' order by name"))
+        out << table << readRows(path, "select * from \"" + table + "\" order by rowid");
+    return out;
+}
+
+// The backup holds the database's data, and is an ordinary rollback-journal
+// file, as the database it would be restored as.
+void expectSameData(const QString& backup, const QString& database) {
+    const QStringList held = dataOf(backup), expected = dataOf(database);
+    qsizetype at = 0;
+    while (at < held.size() && at < expected.size() && held[at] == expected[at]) ++at;
+    EXPECT_TRUE(held == expected) << "from line " << at << ": \"" << held.value(at).left(200).toStdString()
+                                  << "\" in the backup, \"" << expected.value(at).left(200).toStdString()
+                                  << "\" in the database";
+    EXPECT_EQ(readBack(backup, "pragma page_size"), readBack(database, "pragma page_size"));
+    EXPECT_EQ(readBack(backup, "pragma integrity_check"), QStringLiteral("ok"));
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(20).mid(18), QByteArray("\x01\x01")) << "the header's journal mode";
+}
+
 class BackupTest : public MaintenanceTest {
 protected:
     void SetUp() override {
@@ -43,10 +75,18 @@ protected:
         maintenance::setCopyFaultForTesting({});
         MaintenanceTest::TearDown();
     }
+    // 备份数据 from the menu, chosen picked in the save dialog: the messages
+    // it showed.
+    static QStringList backUpThroughTheMenu(const QString& chosen) {
+        ScriptedPrompts prompts;
+        prompts.answerFile(chosen).answerMessage();
+        EXPECT_TRUE(commands::run(Command::BackUpDatabase));
+        return prompts.messages();
+    }
     QTemporaryDir target;
 };
 
-TEST_F(BackupTest, WritesAnExactCopyThroughTheSaveDialog) {
+TEST_F(BackupTest, WritesACopyOfTheDataThroughTheSaveDialog) {
     const QString chosen = QDir(target.path()).filePath("今天");
     ScriptedPrompts prompts;
     prompts.answerFile(chosen).answerMessage();
@@ -58,7 +98,7 @@ TEST_F(BackupTest, WritesAnExactCopyThroughTheSaveDialog) {
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
     // A name without an extension gets ".qvk"; nothing else is left behind.
     EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("今天.qvk")});
-    EXPECT_EQ(bytesOf(chosen + ".qvk"), bytesOf(dbPath));
+    expectSameData(chosen + ".qvk", dbPath);
 }
 
 TEST_F(BackupTest, ReplacesAnExistingBackupAndKeepsAGivenExtension) {
@@ -68,7 +108,7 @@ TEST_F(BackupTest, ReplacesAnExistingBackupAndKeepsAGivenExtension) {
     prompts.answerFile(chosen).answerMessage();
     maintenance::backUpDatabase();
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
-    EXPECT_EQ(bytesOf(chosen), bytesOf(dbPath));
+    expectSameData(chosen, dbPath);
     EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("old.bak")});
 }
 
@@ -170,6 +210,200 @@ TEST_F(BackupTest, TheBackupRemovesOnlyStaleTemporaryCopiesInItsFolder) {
     kept.sort();
     EXPECT_EQ(filesIn(folder.path()), kept);
     EXPECT_TRUE(QFileInfo(folder.filePath(".qm-copy-Folder.tmp")).isDir());
+}
+
+// Another program writing without pause on a connection of its own: each of
+// its transactions adds a row to `written`, rewrites a row somewhere in the
+// file and counts the new row in `tally`, so that a copy of any one moment
+// holds exactly as many new rows as its tally says.
+class BusyWriter {
+public:
+    static constexpr int kFirstRows = 4000;
+
+    // Makes the tables (with enough rows that the file spans some megabytes)
+    // and starts writing once the first transaction is in.
+    explicit BusyWriter(const QString& path) {
+        execSql(path, QStringLiteral(
+            "create table written (id integer primary key, pad blob);"
+            "create table tally (n integer); insert into tally values (0);"
+            "with recursive r(i) as (select 1 union all select i + 1 from r where i < %1) "
+            "insert into written (pad) select randomblob(1000) from r").arg(kFirstRows));
+        thread_ = std::thread([this, file = path.toUtf8()] { run(file); });
+        while (commits_ == 0 && failures_ == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~BusyWriter() { stop(); }
+    void stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int commits() const { return commits_; }
+    int failures() const { return failures_; }
+
+    // The number of new rows the copy holds, and the count it holds of them.
+    static QString newRowsIn(const QString& copy) {
+        return readBack(copy, QStringLiteral("select count(*) - %1 from written").arg(kFirstRows));
+    }
+    static QString tallyIn(const QString& copy) { return readBack(copy, "select n from tally"); }
+
+private:
+    void run(const QByteArray& path) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            ++failures_;
+            sqlite3_close(db);
+            return;
+        }
+        sqlite3_busy_timeout(db, 20000);
+        const char* transaction =
+            "begin immediate;"
+            "insert into written (pad) values (randomblob(1000));"
+            "update written set pad = randomblob(1000) where id = 1 + abs(random()) % (select max(id) from written);"
+            "update tally set n = n + 1;"
+            "commit;";
+        while (!stop_) {
+            if (sqlite3_exec(db, transaction, nullptr, nullptr, nullptr) == SQLITE_OK) {
+                ++commits_;
+            } else {
+                ++failures_;
+                sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+            }
+        }
+        sqlite3_close(db);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::atomic<int> commits_{0};
+    std::atomic<int> failures_{0};
+    std::thread thread_;
+};
+
+TEST_F(BackupTest, BackupsWhileAnotherProgramWritesEachHoldOneMomentWhole) {
+    for (const char* mode : {"delete", "wal"}) {
+        SCOPED_TRACE(mode);
+        appState().db().close();
+        useDeliveredDatabase();
+        execSql(dbPath, QStringLiteral("pragma journal_mode = %1").arg(QLatin1String(mode)));
+        BusyWriter writer(dbPath);
+        for (int i = 1; i <= 6; ++i) {
+            SCOPED_TRACE(i);
+            const QString chosen = QDir(target.path()).filePath(QStringLiteral("%1-%2.qvk").arg(mode).arg(i));
+            const int committed = writer.commits();
+            EXPECT_EQ(backUpThroughTheMenu(chosen), QStringList{QStringLiteral("备份成功！")});
+            EXPECT_EQ(readBack(chosen, "pragma integrity_check"), QStringLiteral("ok"));
+            const QString tally = BusyWriter::tallyIn(chosen);
+            EXPECT_EQ(BusyWriter::newRowsIn(chosen), tally);
+            // The moment is one after the backup was asked for.
+            EXPECT_GE(tally.toInt(), committed);
+        }
+        const int backupsAt = writer.commits();
+        writer.stop();
+        EXPECT_EQ(writer.failures(), 0);
+        EXPECT_GT(backupsAt, 6) << "the writer went on while the backups ran";
+        EXPECT_TRUE(filesIn(target.path()).filter(".qm-copy-").isEmpty());
+    }
+}
+
+TEST_F(BackupTest, ABackupOfADatabaseInWalModeHoldsWhatIsStillInTheLog) {
+    // Another tool put the database into WAL mode and committed a row that
+    // has not yet been written back into the file.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath.toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const auto run = [&](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+    };
+    run("pragma journal_mode = wal");
+    run("pragma wal_autocheckpoint = 0");
+    run("insert into qvsj_yh (KID, SC, XH) values ('2', '', 'only in the log')");
+    ASSERT_GT(QFileInfo(dbPath + "-wal").size(), 0);
+
+    const QString chosen = QDir(target.path()).filePath("b.qvk");
+    EXPECT_EQ(backUpThroughTheMenu(chosen), QStringList{QStringLiteral("备份成功！")});
+    // Nothing of the copy's own log is left beside it.
+    EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("b.qvk")});
+    expectSameData(chosen, dbPath);
+    EXPECT_EQ(readBack(chosen, "select count(*) from qvsj_yh where XH = 'only in the log'"), QStringLiteral("1"));
+    EXPECT_EQ(readBack(chosen, "pragma journal_mode"), QStringLiteral("delete"));
+    sqlite3_close(other);
+}
+
+TEST_F(BackupTest, AnotherProgramsLockIsWaitedOutOrReported) {
+    appState().db().setBusyTimeout(1000);
+    const QString chosen = QDir(target.path()).filePath("b.qvk");
+    writeBytes(chosen, "the previous backup");
+    {
+        // Held for longer than the wait: nothing can be read at one moment.
+        HeldLock writer(dbPath, HeldLock::Kind::Write);
+        EXPECT_EQ(backUpThroughTheMenu(chosen),
+                  QStringList{QStringLiteral("备份失败！\r\n\r\n数据库正被其他程序使用，请稍后再试")});
+        EXPECT_EQ(bytesOf(chosen), QByteArray("the previous backup"));
+        EXPECT_EQ(filesIn(target.path()), QStringList{QStringLiteral("b.qvk")});
+    }
+    {
+        // Let go of within the wait: the backup goes on.
+        HeldLock writer(dbPath, HeldLock::Kind::Write);
+        writer.releaseAfter(300);
+        EXPECT_EQ(backUpThroughTheMenu(chosen), QStringList{QStringLiteral("备份成功！")});
+        expectSameData(chosen, dbPath);
+    }
+    // No read of the backup's is left open on the connection.
+    EXPECT_FALSE(appState().db().inTransaction());
+    EXPECT_TRUE(appState().db().execute("update xt set MC = 'after the backups' where BH = '9998'"));
+}
+
+struct FailedBackup {
+    const char* name;
+    // Sets the case up; gives the folder to back up into, "" to skip the case.
+    std::function<QString(const QString& dbPath, QString* skipped)> prepare;
+    const char* reason;
+};
+
+TEST_F(BackupTest, AFailedBackupKeepsTheOlderOneAndSaysWhy) {
+    SmallDisk disk(64);
+    const std::vector<FailedBackup> cases = {
+        {"the database fails the check",
+         [this](const QString& db, QString*) {
+             // An index's page overwritten: the file opens, the copy is made,
+             // its check finds the damage.
+             appState().db().close();
+             const qint64 pageSize = readBack(db, "pragma page_size").toLongLong();
+             const qint64 page = readBack(db, "select rootpage from sqlite_schema where name = 'qvsj_kid'").toLongLong();
+             EXPECT_GT(page, 1);
+             QFile f(db);
+             EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek((page - 1) * pageSize);
+             f.write(QByteArray(pageSize, '\x5a'));
+             f.close();
+             EXPECT_TRUE(appState().db().open(db));
+             return target.path();
+         },
+         "备份未通过完整性检查"},
+        {"the disk is full",
+         [&disk](const QString&, QString* skipped) {
+             if (!disk.isMounted()) *skipped = disk.whyNotMounted();
+             return disk.path();
+         },
+         "磁盘空间不足"},
+    };
+    QStringList skipped;
+    for (const FailedBackup& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString whySkipped;
+        const QString folder = c.prepare(dbPath, &whySkipped);
+        if (!whySkipped.isEmpty()) {
+            skipped << QString::fromUtf8(c.name) + ": " + whySkipped;
+            continue;
+        }
+        const QString chosen = QDir(folder).filePath("b.qvk");
+        writeBytes(chosen, "the previous backup");
+        const QStringList before = filesIn(folder);
+        const QStringList messages = backUpThroughTheMenu(chosen);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(QStringLiteral("备份失败！\r\n\r\n")));
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.reason))) << messages[0].toStdString();
+        EXPECT_EQ(bytesOf(chosen), QByteArray("the previous backup"));
+        EXPECT_EQ(filesIn(folder), before);
+    }
+    if (!skipped.isEmpty()) GTEST_SKIP() << skipped.join("; ").toStdString();
 }
 
 // ---------------------------------------------------------------------------

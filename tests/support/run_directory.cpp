@@ -17,6 +17,12 @@ TempRunDirectory::TempRunDirectory() : previous_(app::runDirectory()) {
     app::setRunDirectory(dir_.path());
 }
 
+TempRunDirectory::TempRunDirectory(const QString& parent)
+    : dir_(QDir(parent).filePath(QStringLiteral("run-XXXXXX"))), previous_(app::runDirectory()) {
+    EXPECT_TRUE(dir_.isValid()) << "a run directory in " << parent.toStdString();
+    app::setRunDirectory(dir_.path());
+}
+
 TempRunDirectory::~TempRunDirectory() { app::setRunDirectory(previous_); }
 
 QString TempRunDirectory::file(const QString& name) const { return QDir(dir_.path()).filePath(name); }

@@ -1,6 +1,8 @@
 #pragma once
 // A temporary run directory for one test: app::runDirectory() points at it
 // while the object lives. It can receive a copy of the delivered database.
+// Made in the system's temporary folder, or inside a given folder (a small
+// disk of the test's own, say).
 #include <QString>
 #include <QTemporaryDir>
 
@@ -9,6 +11,7 @@ namespace testing_support {
 class TempRunDirectory {
 public:
     TempRunDirectory();
+    explicit TempRunDirectory(const QString& parent);
     ~TempRunDirectory();
     QString path() const { return dir_.path(); }
     QString file(const QString& name) const;

@@ -17,6 +17,27 @@
 
 namespace file {
 
+namespace {
+
+// QSaveFile keeps what is written in its buffer and hands it to the system
+// only when it is flushed; a write that fails then (a full disk) is seen by
+// flush() alone, and commit() would still rename the short temporary file
+// over the target. Everything is flushed, synced and checked first, so a
+// failed save leaves the old file as it was.
+bool commitChecked(QSaveFile& f) {
+    bool ok = f.flush() && f.error() == QFileDevice::NoError;
+#ifdef Q_OS_UNIX
+    ok = ok && ::fsync(f.handle()) == 0;
+#endif
+    if (!ok) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+}  // namespace
+
 bool exists(const QString& path) { return !path.isEmpty() && QFileInfo::exists(path); }
 
 QByteArray read(const QString& path, bool* ok) {
@@ -40,7 +61,7 @@ bool write(const QString& path, const QByteArray& bytes) {
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return commitChecked(f);
 }
 
 bool copy(const QString& source, const QString& target) {
@@ -62,7 +83,7 @@ bool copy(const QString& source, const QString& target) {
             return false;
         }
     }
-    return out.commit();
+    return commitChecked(out);
 }
 
 bool remove(const QString& path) { return !path.isEmpty() && QFile::remove(path); }

@@ -32,10 +32,12 @@
 #include "support/fixture_db.h"
 #include "support/run_directory.h"
 #include "support/scripted_prompts.h"
+#include "support/small_disk.h"
 
 namespace {
 
 using testing_support::ScriptedPrompts;
+using testing_support::SmallDisk;
 using testing_support::TempRunDirectory;
 
 constexpr int kLoadTimeout = 30000;
@@ -239,6 +241,21 @@ protected:
     QByteArray pageBytes() const {
         QFile page(viewerPagePath());
         return page.open(QIODevice::ReadOnly) ? page.readAll() : QByteArray();
+    }
+
+    // Record 1's drawing is asked for, the page cannot be written: the one
+    // message says so and no viewer opens.
+    void expectPageRefused() {
+        ScriptedPrompts prompts;
+        prompts.answerMessage();
+        NoViewerExpected guard;
+        selectRecord(1);
+        viewRecordDrawings(mainWindow, recordGrid);
+        EXPECT_EQ(guard.opened(), 0);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().first(), "无法写入图纸页面文件：" + viewerPagePath());
+        EXPECT_TRUE(loadedViewers().isEmpty());
+        EXPECT_EQ(drawingListWindow(), nullptr);
     }
 
     TempRunDirectory run;
@@ -458,16 +475,16 @@ TEST_F(DrawingsTest, RecordsWithoutDrawingsDoNothing) {
 TEST_F(DrawingsTest, APageThatCannotBeWrittenIsReportedAndNoViewerOpens) {
     // A folder in the way of the page file makes the write fail.
     ASSERT_TRUE(QDir(run.path()).mkdir("$temp.html"));
-    ScriptedPrompts prompts;
-    prompts.answerMessage();
-    NoViewerExpected guard;
-    selectRecord(1);
-    viewRecordDrawings(mainWindow, recordGrid);
-    EXPECT_EQ(guard.opened(), 0);
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages().first(), "无法写入图纸页面文件：" + viewerPagePath());
-    EXPECT_TRUE(loadedViewers().isEmpty());
-    EXPECT_EQ(drawingListWindow(), nullptr);
+    expectPageRefused();
+}
+
+TEST_F(DrawingsTest, APageThatCannotBeWrittenOnAFullDiskIsReportedAndNoViewerOpens) {
+    SmallDisk disk(64);
+    if (!disk.isMounted()) GTEST_SKIP() << disk.whyNotMounted().toStdString();
+    TempRunDirectory onDisk(disk.path());
+    ASSERT_TRUE(disk.fill());
+    expectPageRefused();
+    EXPECT_FALSE(QFile::exists(viewerPagePath()));
 }
 
 TEST_F(DrawingsTest, ThePageToolbarMovesZoomsAndRestoresThePicture) {
