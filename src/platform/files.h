@@ -29,8 +29,10 @@ bool sameFile(const QString& a, const QString& b);
 // when none can be made there.
 bool openTemporaryCopy(QTemporaryFile& copy, const QString& folder);
 // Removes the temporary copies a copy that never finished left in folder:
-// those that no program has open and that have not changed for a minute.
-// Nothing else in the folder is touched.
+// those that no program has open and that have not changed for a minute, and
+// the journal files (name + "-journal", "-wal", "-shm") of copies no longer
+// there that have not changed for a minute. Nothing else in the folder is
+// touched.
 void removeStaleTemporaryCopies(const QString& folder);
 
 }  // namespace file

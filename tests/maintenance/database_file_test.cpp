@@ -190,10 +190,18 @@ TEST_F(BackupTest, TheBackupRemovesOnlyStaleTemporaryCopiesInItsFolder) {
     };
     make(".qm-copy-Killed.tmp", 3600);  // left by a copy that was killed
     make(".qm-copy-Recent.tmp", 0);     // just made, not yet locked
+    // Journals SQLite left beside a killed copy, with it or alone.
+    make(".qm-copy-Killed.tmp-wal", 3600);
+    make(".qm-copy-Killed.tmp-shm", 3600);
+    make(".qm-copy-Orphan.tmp-journal", 3600);
+    // The journal of a copy still there, and one that has just changed.
+    make(".qm-copy-Recent.tmp-wal", 3600);
+    make(".qm-copy-Gone12.tmp-wal", 0);
     // Names the program never gives its copies.
     make(".qm-copy-Killed.txt", 3600);
     make("qm-copy-Killed.tmp", 3600);
     make(".qm-copy-Killedx.tmp", 3600);
+    make(".qm-copy-Orphan.tmp-log", 3600);
     ASSERT_TRUE(folder.mkdir(".qm-copy-Folder.tmp"));
     testing_support::setModifiedSecondsAgo(folder.filePath(".qm-copy-Folder.tmp"), 3600);
     // One that another running copy is writing now, untouched for an hour.
@@ -205,8 +213,9 @@ TEST_F(BackupTest, TheBackupRemovesOnlyStaleTemporaryCopiesInItsFolder) {
     prompts.answerFile(folder.filePath("b.qvk")).answerMessage();
     ASSERT_TRUE(commands::run(Command::BackUpDatabase));
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("备份成功！")});
-    QStringList kept = {".qm-copy-Recent.tmp", ".qm-copy-Killed.txt", "qm-copy-Killed.tmp",
-                        ".qm-copy-Killedx.tmp", QFileInfo(inUse.fileName()).fileName(), "b.qvk"};
+    QStringList kept = {".qm-copy-Recent.tmp", ".qm-copy-Recent.tmp-wal", ".qm-copy-Gone12.tmp-wal",
+                        ".qm-copy-Killed.txt", "qm-copy-Killed.tmp", ".qm-copy-Killedx.tmp",
+                        ".qm-copy-Orphan.tmp-log", QFileInfo(inUse.fileName()).fileName(), "b.qvk"};
     kept.sort();
     EXPECT_EQ(filesIn(folder.path()), kept);
     EXPECT_TRUE(QFileInfo(folder.filePath(".qm-copy-Folder.tmp")).isDir());

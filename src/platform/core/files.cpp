@@ -133,13 +133,25 @@ void removeUnlessHeld(const QString& path) {
 
 void removeStaleTemporaryCopies(const QString& folder) {
     static const QRegularExpression ownName(QStringLiteral("^\\.qm-copy-[A-Za-z0-9]{6}\\.tmp$"));
+    // The journal files SQLite keeps beside a copy while it works on it.
+    static const QRegularExpression journalName(
+        QStringLiteral("^(\\.qm-copy-[A-Za-z0-9]{6}\\.tmp)-(journal|wal|shm)$"));
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral(".qm-copy-*.tmp")},
-                                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& entry : entries) {
-        if (!ownName.match(entry.fileName()).hasMatch()) continue;
-        // Changed within the last minute: being written, or only just made.
-        if (entry.lastModified() > settled) continue;
+    const QDir dir(folder);
+    const auto entries = [&dir] {
+        return dir.entryInfoList({QStringLiteral(".qm-copy-*.tmp*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    };
+    // Changed within the last minute: being written, or only just made.
+    for (const QFileInfo& entry : entries()) {
+        if (!ownName.match(entry.fileName()).hasMatch() || entry.lastModified() > settled) continue;
+        removeUnlessHeld(entry.filePath());
+    }
+    // A journal goes only with its copy: while the copy is there, it may be
+    // the journal of a copy still being made.
+    for (const QFileInfo& entry : entries()) {
+        const QRegularExpressionMatch match = journalName.match(entry.fileName());
+        if (!match.hasMatch() || entry.lastModified() > settled) continue;
+        if (QFileInfo::exists(dir.filePath(match.captured(1)))) continue;
         removeUnlessHeld(entry.filePath());
     }
 }
