@@ -128,6 +128,8 @@ void MainWindow::applyRecordCommandStates(const RecordCommandStates& states) {
 
 void MainWindow::clearListedRows() {
     高级表格1->setRowCount(1);
+    // The hit count was that of the rows taken out.
+    标签_显示->setText(QString());
     编辑框_详细信息->setText(QString());
     简单超文本框1->setContentText(QString());
     applyRecordCommandStates(RecordCommandStates());

@@ -154,6 +154,7 @@ TEST_F(MainWindowTabsTest, AChangeThatFailsPartWayLeavesNoRowOfAnotherListAndNoP
             for (const char* item : {"新增", "修改", "复制新增", "删除"})
                 EXPECT_FALSE(window->menuItem(QString::fromUtf8(item))->isEnabled()) << item;
             EXPECT_TRUE(window->简单超文本框1->content().isEmpty());
+            EXPECT_EQ(window->标签_显示->text(), QString());
         }
         EXPECT_FALSE(window->超级按钮_上一条->isEnabled());
         EXPECT_FALSE(window->超级按钮_下一条->isEnabled());
