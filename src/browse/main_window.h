@@ -125,6 +125,9 @@ private:
     // the record commands and the page buttons off: the rows listed are not
     // of the library or record table now current.
     void clearListedRows();
+    // No page is turned to until a search lists its first page again: the
+    // condition and columns are not those of the rows shown.
+    void stopPaging();
     void applyGridFont();
     // Lets pending window events run. False when this window was destroyed
     // (or deleted) meanwhile: the caller then stops at once, touching no

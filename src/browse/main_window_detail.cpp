@@ -133,6 +133,10 @@ void MainWindow::clearListedRows() {
     编辑框_详细信息->setText(QString());
     简单超文本框1->setContentText(QString());
     applyRecordCommandStates(RecordCommandStates());
+    stopPaging();
+}
+
+void MainWindow::stopPaging() {
     searchListed_ = false;
     超级按钮_上一条->setEnabled(false);
     超级按钮_下一条->setEnabled(false);

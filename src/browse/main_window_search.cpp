@@ -90,12 +90,8 @@ void MainWindow::runSearchNow() {
     searchAndList();
     if (!self || !isLoaded()) return;
     // A search that ended before its first page leaves a condition (or none)
-    // and columns that are not those of the rows shown: no page of them is
-    // turned to until a search lists its first page again.
-    if (!searchListed_) {
-        超级按钮_上一条->setEnabled(false);
-        超级按钮_下一条->setEnabled(false);
-    }
+    // and columns that are not those of the rows shown.
+    if (!searchListed_) stopPaging();
 }
 
 void MainWindow::searchAndList() {

@@ -27,6 +27,15 @@ QString queryOneValue(Database& db, const QString& table, const QString& column,
     return queryOneValue(db, table, column, local);
 }
 
+std::optional<QStringList> queryFirstColumn(Database& db, const QString& sql, const QVariantList& values) {
+    RecordSet rows;
+    if (!rows.open(sql, values, db)) return std::nullopt;
+    const QString column = rows.columnNames().value(0);
+    QStringList out;
+    while (rows.nextRow()) out << rows.readText(column);
+    return out;
+}
+
 BoundCondition& normalizeWhereClause(BoundCondition& condition) {
     QString t = condition.text;
     static const QString kWhere = QStringLiteral(" where ");

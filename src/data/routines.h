@@ -1,6 +1,8 @@
 #pragma once
 // The shared data-access routines every window uses. The routines that
 // fill controls from the data are in app/widget_routines.h.
+#include <optional>
+
 #include "data/database.h"
 
 // One column of the first row that condition selects: "select ID," + column
@@ -12,6 +14,10 @@ QString queryOneValue(Database& db, const QString& table, const QString& column,
 // The same with a condition the caller does not keep.
 QString queryOneValue(Database& db, const QString& table, const QString& column,
                       BoundCondition&& condition);
+
+// The first column of every row that sql selects, as text; nullopt when the
+// statement fails (no box is shown).
+std::optional<QStringList> queryFirstColumn(Database& db, const QString& sql, const QVariantList& values = {});
 
 // Turns a condition tail into a WHERE clause: a leading "and" (spaces ignored,
 // case-sensitive) becomes " where "; a tail whose first 5 bytes without

@@ -143,8 +143,14 @@ bool RecordEditorWindow::writeRecord() {
         return false;
     }
     QStringList columns = *fieldColumns;
-    columns << QStringLiteral("KID") << QStringLiteral("SC");
-    values << s.editLibraryId << QString();
+    // A modified record stays in the library it has, whichever library the
+    // editor was opened for; a new one (a copy too) goes into the editor's.
+    if (tag() == kAdding) {
+        columns << QStringLiteral("KID");
+        values << s.editLibraryId;
+    }
+    columns << QStringLiteral("SC");
+    values << QString();
     if (高级选择夹1->isPageLocked(1) == 0) {
         columns << QStringLiteral("YJ");
         values << record_editor::subTableTextToSave(高级表格_引脚, filledPins_);
@@ -192,10 +198,6 @@ bool RecordEditorWindow::writeRecord() {
         QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ");
         for (int i = 0; i < columns.size(); ++i)
             sql += (i ? QStringLiteral(", ") : QString()) + columns[i] + QStringLiteral(" = ?");
-        // A modified record stays in the library it has, whichever library
-        // the editor was opened for: of two assignments to one column the
-        // last one counts.
-        if (tag() != kAdding) sql += QStringLiteral(", KID = KID");
         sql += QStringLiteral(" where ID = ?");
         QVariantList bound = values;
         bound << recordId;

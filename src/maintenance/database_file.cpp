@@ -13,6 +13,7 @@
 #include "app/ini_keys.h"
 #include "app/program.h"
 #include "data/definitions.h"
+#include "data/routines.h"
 #include "maintenance/safe_copy.h"
 #include "platform/app_services.h"
 #include "platform/dialogs.h"
@@ -39,16 +40,6 @@ void distrustSchema(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
 }
 
-// The first column of every row of sql; nullopt when the statement fails.
-std::optional<QStringList> firstColumn(Database& db, const QString& sql, const QVariantList& values = {}) {
-    RecordSet rows;
-    if (!rows.open(sql, values, db)) return std::nullopt;
-    const QString column = rows.columnNames().value(0);
-    QStringList out;
-    while (rows.nextRow()) out << rows.readText(column);
-    return out;
-}
-
 struct TableColumns {
     QString table;
     QStringList columns;
@@ -64,7 +55,7 @@ const QList<TableColumns>& programTables() {
         if (!schema.open(QStringLiteral(":memory:")) ||
             sqlite3_exec(schema.handle(), kSchemaSql, nullptr, nullptr, nullptr) != SQLITE_OK)
             return out;
-        const auto names = firstColumn(
+        const auto names = queryFirstColumn(
             schema, QStringLiteral("select name from sqlite_schema where type = 'table' and name not like 'sqlite%'"));
         for (const QString& name : names.value_or(QStringList())) {
             const auto columns = recordTableColumns(schema, name);
@@ -91,11 +82,11 @@ const QString kTableColumns = QStringLiteral(
 bool passesFileChecks(Database& backup) {
     const QList<TableColumns>& expected = programTables();
     if (expected.isEmpty()) return false;
-    if (firstColumn(backup, QStringLiteral("pragma quick_check")) != QStringList{QStringLiteral("ok")}) return false;
-    const auto foreign = firstColumn(backup, kForeignObjects);
+    if (queryFirstColumn(backup, QStringLiteral("pragma quick_check")) != QStringList{QStringLiteral("ok")}) return false;
+    const auto foreign = queryFirstColumn(backup, kForeignObjects);
     if (!foreign || !foreign->isEmpty()) return false;
     for (const TableColumns& table : expected) {
-        const auto found = firstColumn(backup, kTableColumns, {table.table});
+        const auto found = queryFirstColumn(backup, kTableColumns, {table.table});
         if (!found) return false;
         for (const QString& column : table.columns)
             if (!found->contains(column, Qt::CaseInsensitive)) return false;
@@ -163,19 +154,16 @@ void backUpDatabase() {
     if (!dialog::open(fd) || fd.fileName.isEmpty()) return;
     const QString target = withBackupExtension(fd.fileName);
 
-    // The copy is taken between statements: nothing may be half-written.
-    Database& db = appState().db();
-    if (db.inTransaction()) {
-        showBackupFailure(QStringLiteral("数据库正在写入，请稍后再试"));
-        return;
-    }
     // By identity: a link to the run directory names the database as well.
     if (file::sameFile(target, databasePath())) {
         showBackupFailure(QStringLiteral("不能备份到数据库文件本身"));
         return;
     }
     file::removeStaleTemporaryCopies(QFileInfo(target).absolutePath());
-    // One moment of the database, checked whole before it takes the name.
+    // One moment of the database, taken between statements (a write of the
+    // program's own under way refuses it) and checked whole before it takes
+    // the name.
+    Database& db = appState().db();
     QString reason;
     bool copied = false;
     {

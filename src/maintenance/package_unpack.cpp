@@ -87,19 +87,16 @@ qint64 g_freeSpaceForTesting = -1;
 
 QString decodeEntryName(const QByteArray& raw, bool markedUtf8, quint8 madeOnSystem) {
     if (markedUtf8) return QString::fromUtf8(raw);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(raw);
+    const bool validUtf8 = !utf8.hasError();
     // Zip tools on Unix and macOS store the names as the file system gives
     // them, in UTF-8, and mark none of them.
     const bool unixTool = madeOnSystem == ZIP_OPSYS_UNIX || madeOnSystem == ZIP_OPSYS_OS_X;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    if (unixTool) {
-        const QString asUtf8 = utf8.decode(raw);
-        return utf8.hasError() ? text::fromGbk(raw) : asUtf8;
-    }
+    if (unixTool && validUtf8) return asUtf8;
     bool gbk = false;
     const QString asGbk = text::fromGbk(raw, &gbk);
-    if (gbk) return asGbk;
-    const QString asUtf8 = utf8.decode(raw);
-    return utf8.hasError() ? asGbk : asUtf8;
+    return gbk || !validUtf8 ? asGbk : asUtf8;
 }
 
 QString safeEntryPath(const QString& name) {

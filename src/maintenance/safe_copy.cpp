@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 
 #include "data/database.h"
+#include "data/routines.h"
 #include "platform/files.h"
 
 #ifdef Q_OS_UNIX
@@ -107,8 +107,6 @@ bool keepCopy(QTemporaryFile& tmp, const QString& permissionsFrom, const QString
 
 bool faultInjected(qint64 written) { return g_copyFault && g_copyFault(written); }
 
-const QString kDiskFull = QStringLiteral("写入出错（磁盘空间不足）");
-
 // Why the call that gave rc on connection db failed, in the program's words.
 QString sqliteReason(const QString& what, sqlite3* db, int rc) {
     const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -128,15 +126,6 @@ QString sqliteReason(const QString& what, sqlite3* db, int rc) {
 
 QString lastReason(const QString& what, Database& db) {
     return sqliteReason(what, db.handle(), db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_ERROR);
-}
-
-// The first column of every row of a statement; nullopt when it fails.
-std::optional<QStringList> firstColumnOf(Database& db, const QString& sql) {
-    RecordSet rows;
-    if (!rows.open(sql, QVariantList(), db)) return std::nullopt;
-    QStringList out;
-    while (rows.nextRow()) out << rows.readText(rows.columnNames().value(0));
-    return out;
 }
 
 // From its first read to its end, a read transaction sees the database as it
@@ -192,10 +181,10 @@ QString checkCopy(const QString& path) {
     // A copy of a database in WAL mode says so in its header, and would turn
     // the database it is restored to into WAL mode: it is made an ordinary
     // file, like the program's own database, its log written into it.
-    const auto mode = firstColumnOf(check, QStringLiteral("pragma journal_mode = delete"));
+    const auto mode = queryFirstColumn(check, QStringLiteral("pragma journal_mode = delete"));
     if (!mode) return lastReason(QStringLiteral("写入出错"), check);
     if (*mode != QStringList{QStringLiteral("delete")}) return QStringLiteral("无法结束备份的日志模式");
-    const auto integrity = firstColumnOf(check, QStringLiteral("pragma integrity_check"));
+    const auto integrity = queryFirstColumn(check, QStringLiteral("pragma integrity_check"));
     if (integrity != QStringList{QStringLiteral("ok")}) return QStringLiteral("备份未通过完整性检查");
     return QString();
 }
@@ -255,7 +244,8 @@ StagedCopy stageDatabaseCopy(Database& source, const QString& folder, const QStr
     // SQLite works on the copy through descriptors of its own, all closed
     // again before tmp is: closing tmp's would drop SQLite's locks on it.
     QString reason = backUpInto(source, tmpPath);
-    if (reason.isEmpty() && faultInjected(QFileInfo(tmpPath).size())) reason = kDiskFull;
+    if (reason.isEmpty() && faultInjected(QFileInfo(tmpPath).size()))
+        reason = withSystemReason(QStringLiteral("写入出错"), systemReason(ENOSPC, QString()));
     if (reason.isEmpty()) reason = checkCopy(tmpPath);
     if (reason.isEmpty() && keepCopy(tmp, permissionsFrom, source.path(), &reason)) {
         out.path = tmpPath;

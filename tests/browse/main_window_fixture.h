@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
+#include <QTabBar>
+#include <QTest>
 #include <memory>
 
 #include "app/app_state.h"
@@ -110,6 +112,20 @@ protected:
                 if (appState().currentLibraryId != libraryId) window->selectLibraryTab();
                 return;
             }
+        }
+        ADD_FAILURE() << "no tab for library " << libraryId;
+    }
+
+    // A click on the caption of the library's tab, as the user changes tabs.
+    void clickTab(int libraryId) {
+        AdvancedTabControl* tabs = window->高级选择夹_库;
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (tabs->pageNumber(page) != libraryId) continue;
+            QTabBar* strip = tabs->strip();
+            QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(page).center());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(tabs->currentPage(), page);
+            return;
         }
         ADD_FAILURE() << "no tab for library " << libraryId;
     }

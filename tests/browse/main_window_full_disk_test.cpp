@@ -1,8 +1,5 @@
 // The main window on a full disk: the preferences it writes as it goes are
 // not written, and sys.ini keeps every one it held.
-#include <QTabBar>
-#include <QTest>
-
 #include "main_window_fixture.h"
 #include "platform/files.h"
 #include "support/small_disk.h"
@@ -14,19 +11,6 @@ using testing_support::SmallDisk;
 using testing_support::TempRunDirectory;
 
 using MainWindowFullDiskTest = MainWindowTest;
-
-// Clicks the caption of the tab whose page number is the library id.
-void clickTab(MainWindow* window, int libraryId) {
-    AdvancedTabControl* tabs = window->高级选择夹_库;
-    for (int page = 0; page < tabs->count(); ++page) {
-        if (tabs->pageNumber(page) != libraryId) continue;
-        QTabBar* strip = tabs->strip();
-        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(page).center());
-        QCoreApplication::processEvents();
-        return;
-    }
-    ADD_FAILURE() << "no tab for library " << libraryId;
-}
 
 TEST_F(MainWindowFullDiskTest, ATabChangeLeavesSysIniAsItWas) {
     SmallDisk disk(128);
@@ -44,7 +28,7 @@ TEST_F(MainWindowFullDiskTest, ATabChangeLeavesSysIniAsItWas) {
     ASSERT_FALSE(before.isEmpty());
 
     ASSERT_TRUE(disk.fill());
-    clickTab(window, 3);
+    clickTab(3);
     // The tab change goes on without the remembered tab, and says nothing.
     EXPECT_EQ(appState().currentLibraryId, 3);
     EXPECT_EQ(window->高级选择夹_库->currentPage(), 1);
@@ -53,7 +37,7 @@ TEST_F(MainWindowFullDiskTest, ATabChangeLeavesSysIniAsItWas) {
 
     // With room again the next tab change is remembered.
     disk.makeRoom();
-    clickTab(window, 1);
+    clickTab(1);
     EXPECT_EQ(appState().currentLibraryId, 1);
     EXPECT_EQ(ini::readValue(iniPath, "库", "名称"), "0");
     EXPECT_EQ(ini::readValue(iniPath, "位置", "分割条"), "300");

@@ -4,8 +4,6 @@
 // another list, nor a page button that would list one.
 #include <QAction>
 #include <QRadioButton>
-#include <QTabBar>
-#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -23,19 +21,6 @@ constexpr int kShortTimeoutMs = 250;
 
 class MainWindowTabsTest : public MainWindowTest {
 protected:
-    // A click on the tab of the library.
-    void clickTab(int libraryId) {
-        AdvancedTabControl* tabs = window->高级选择夹_库;
-        for (int page = 0; page < tabs->count(); ++page) {
-            if (tabs->pageNumber(page) != libraryId) continue;
-            QTabBar* strip = tabs->strip();
-            QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(page).center());
-            QCoreApplication::processEvents();
-            ASSERT_EQ(tabs->currentPage(), page);
-            return;
-        }
-        ADD_FAILURE() << "no tab for library " << libraryId;
-    }
     QStringList captions() const {
         QStringList out;
         for (int c = 0; c < window->高级表格1->columnCount(); ++c) out << window->高级表格1->cellText(0, c);
